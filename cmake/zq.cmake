@@ -1,0 +1,44 @@
+# Helpers shared by every directory.
+
+# Windows form of a Linux path, as Wine sees it (Z: is the Unix root).
+function(zq_winpath out path)
+  string(REPLACE "/" "\\" p "${path}")
+  set(${out} "Z:${p}" PARENT_SCOPE)
+endfunction()
+
+set(WIDL /usr/lib/wine/widl)
+set(WIDL_INCLUDES -I/usr/include/wine/wine/windows -I${CMAKE_SOURCE_DIR}/platform/host)
+
+# zq_widl(<idl> <outdir> [TLB]): header, interface ids and, with TLB, a type library.
+# Outputs: <name>.h, <name>_i.c, <name>.tlb in <outdir>.
+function(zq_widl idl outdir)
+  cmake_parse_arguments(W "TLB" "" "DEPENDS" ${ARGN})
+  get_filename_component(name ${idl} NAME_WE)
+  set(outs ${outdir}/${name}.h ${outdir}/${name}_i.c)
+  set(cmds COMMAND ${WIDL} -m64 ${WIDL_INCLUDES} -I${outdir} -h -o ${outdir}/${name}.h ${idl}
+           COMMAND ${WIDL} -m64 ${WIDL_INCLUDES} -I${outdir} -u -o ${outdir}/${name}_i.c ${idl})
+  if(W_TLB)
+    list(APPEND outs ${outdir}/${name}.tlb)
+    list(APPEND cmds COMMAND ${WIDL} -m64 ${WIDL_INCLUDES} -I${outdir} -t -o ${outdir}/${name}.tlb ${idl})
+  endif()
+  add_custom_command(OUTPUT ${outs} ${cmds}
+                     DEPENDS ${idl} ${W_DEPENDS}
+                     COMMENT "widl ${name}.idl" VERBATIM)
+endfunction()
+
+zq_winpath(ZQ_WIN_BUILD "${CMAKE_BINARY_DIR}")
+zq_winpath(ZQ_WIN_SOURCE "${CMAKE_SOURCE_DIR}")
+
+# zq_add_test(<name> SOURCES ... [LIBS ...]): one GoogleTest executable, one CTest test,
+# run through Wine. Tests find the build with the environment variables
+#   ZQ_BUILD  (Windows path of the build tree)  ZQ_SOURCE (Windows path of the sources)
+#   ZQ_DLL    (ZQControls.dll)                  ZQ_HOST_DLL (the simulated host's host.dll)
+function(zq_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main
+                        ole32 oleaut32 uuid user32 gdi32 comctl32 advapi32)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+    "ZQ_BUILD=${ZQ_WIN_BUILD};ZQ_SOURCE=${ZQ_WIN_SOURCE};ZQ_DLL=${ZQ_WIN_BUILD}\\module\\ZQControls.dll;ZQ_HOST_DLL=${ZQ_WIN_BUILD}\\platform\\hostsim\\host.dll")
+endfunction()
