@@ -42,3 +42,16 @@ function(zq_add_test name)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
     "ZQ_BUILD=${ZQ_WIN_BUILD};ZQ_SOURCE=${ZQ_WIN_SOURCE};ZQ_DLL=${ZQ_WIN_BUILD}\\module\\ZQControls.dll;ZQ_HOST_DLL=${ZQ_WIN_BUILD}\\platform\\hostsim\\host.dll")
 endfunction()
+
+set(ZQ_GENERATED ${CMAKE_BINARY_DIR}/generated)
+file(MAKE_DIRECTORY ${ZQ_GENERATED})
+
+# zq_library(<target>): a static library of every .cpp in the current directory.
+# The library's directories (common, naming, validators, ...) each make one; the DLL
+# links them all. They see the generated type-library header, the framework and the host API.
+function(zq_library target)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${target} STATIC ${srcs})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC zq_typelib zq_framework zq_host_api)
+endfunction()
