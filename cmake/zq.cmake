@@ -33,14 +33,31 @@ zq_winpath(ZQ_WIN_SOURCE "${CMAKE_SOURCE_DIR}")
 # run through Wine. Tests find the build with the environment variables
 #   ZQ_BUILD  (Windows path of the build tree)  ZQ_SOURCE (Windows path of the sources)
 #   ZQ_DLL    (ZQControls.dll)                  ZQ_HOST_DLL (the simulated host's host.dll)
+#   REGISTERED: the test runs after both servers are registered in the prefix
+#   (fixture zq_registered: regsvr32 of host.dll and ZQControls.dll).
 function(zq_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "REGISTERED" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main
                         ole32 oleaut32 uuid user32 gdi32 comctl32 advapi32)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
     "ZQ_BUILD=${ZQ_WIN_BUILD};ZQ_SOURCE=${ZQ_WIN_SOURCE};ZQ_DLL=${ZQ_WIN_BUILD}\\module\\ZQControls.dll;ZQ_HOST_DLL=${ZQ_WIN_BUILD}\\platform\\hostsim\\host.dll")
+  if(T_REGISTERED)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED zq_registered)
+  endif()
+endfunction()
+
+# The registration fixture: host.dll first (when it is built), then the library.
+function(zq_add_registration_fixture)
+  set(cmds)
+  if(TARGET host)
+    list(APPEND cmds "/usr/lib/wine/wine64 regsvr32 /s '${ZQ_WIN_BUILD}\\platform\\hostsim\\host.dll'")
+  endif()
+  list(APPEND cmds "/usr/lib/wine/wine64 regsvr32 /s '${ZQ_WIN_BUILD}\\module\\ZQControls.dll'")
+  list(JOIN cmds " && " script)
+  add_test(NAME zq_register COMMAND sh -c "${script}")
+  set_tests_properties(zq_register PROPERTIES FIXTURES_SETUP zq_registered)
 endfunction()
 
 set(ZQ_GENERATED ${CMAKE_BINARY_DIR}/generated)
