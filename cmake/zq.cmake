@@ -72,3 +72,11 @@ function(zq_library target)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC zq_typelib zq_framework zq_host_api)
 endfunction()
+
+# zq_add_script_test(<name> <script>): a VBScript or JScript client under cscript, after
+# the servers are registered; the script exits non-zero on a failed check.
+function(zq_add_script_test name script)
+  zq_winpath(win "${script}")
+  add_test(NAME ${name} COMMAND /usr/lib/wine/wine64 cscript //nologo ${win})
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED zq_registered)
+endfunction()
