@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <olectl.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "FwTest.h"
+#include "framework/ComObject.h"
+#include "framework/ConnectionPointContainer.h"
+
+namespace {
+
+class CSource : public fw::ObjectRoot, public fw::ConnectionPointContainer {
+public:
+    using Interfaces = fw::InterfaceTable<fw::Iface<IConnectionPointContainer>>;
+    CSource() : fw::ConnectionPointContainer({&IID_IPropertyNotifySink, &DIID__IFwEvents}) {}
+};
+
+struct Call {
+    std::string sink;
+    DISPID id;
+    WORD flags;
+    LCID lcid;
+    UINT args;
+    UINT named;
+    bool operator==(const Call&) const = default;
+};
+
+// An event sink that records each call and may run an action during it.
+class CSink : public fw::ObjectRoot, public IDispatch {
+public:
+    using Interfaces = fw::InterfaceTable<fw::Iface<IDispatch>>;
+    CSink(std::string name, std::vector<Call>* log) : m_name(std::move(name)), m_log(log) {}
+    HRESULT QueryInterfaceExtra(REFIID riid, void** ppv) {
+        if (riid != DIID__IFwEvents || !answersEvents) return E_NOINTERFACE;
+        *ppv = static_cast<IDispatch*>(this);
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(DISPID id, REFIID, LCID lcid, WORD flags, DISPPARAMS* p, VARIANT* result, EXCEPINFO*,
+                        UINT*) override {
+        m_log->push_back({m_name, id, flags, lcid, p->cArgs, p->cNamedArgs});
+        lastArgs.clear();
+        for (UINT i = 0; i < p->cArgs; ++i) lastArgs.push_back(fw::Variant::CopyOf(p->rgvarg[i]));
+        if (result) {  // an answer the source must ignore
+            result->vt = VT_I4;
+            result->lVal = 99;
+        }
+        if (duringCall) duringCall();
+        return S_OK;
+    }
+
+    bool answersEvents = true;
+    std::function<void()> duringCall;
+    std::vector<fw::Variant> lastArgs;
+
+private:
+    std::string m_name;
+    std::vector<Call>* m_log;
+};
+
+struct Fixture : ::testing::Test {
+    fw::ObjectPtr<CSource> source;
+    fw::ComPtr<IConnectionPoint> events;
+    std::vector<Call> log;
+    std::vector<fw::ObjectPtr<CSink>> sinks;
+    std::vector<DWORD> cookies;
+
+    void SetUp() override {
+        ASSERT_EQ(fw::MakeObject<CSource>(source), S_OK);
+        ASSERT_EQ(source->FindConnectionPoint(DIID__IFwEvents, events.put()), S_OK);
+        for (const char* name : {"a", "b", "c"}) {
+            fw::ObjectPtr<CSink> s;
+            ASSERT_EQ(fw::MakeObject<CSink>(s, name, &log), S_OK);
+            DWORD cookie = 0;
+            ASSERT_EQ(events->Advise(static_cast<IDispatch*>(s.get()), &cookie), S_OK);
+            sinks.push_back(s);
+            cookies.push_back(cookie);
+        }
+    }
+    Call Expected(const char* sink) const { return {sink, 1, DISPATCH_METHOD, LOCALE_USER_DEFAULT, 3, 0}; }
+    void Fire() {
+        fw::ObjectPtr<CSink> any = sinks[0];
+        source->Point(1).FireEvent(1, 7L, fw::Bstr(L"two"), static_cast<IUnknown*>(static_cast<IDispatch*>(any.get())));
+    }
+};
+
+TEST_F(Fixture, FiresInAdviseOrderWithArgumentsReversed) {
+    Fire();
+    EXPECT_EQ(log, (std::vector<Call>{Expected("a"), Expected("b"), Expected("c")}));
+    const auto& args = sinks[2]->lastArgs;
+    ASSERT_EQ(args.size(), 3u);
+    EXPECT_EQ(args[2].type(), VT_I4);
+    EXPECT_EQ(args[2].get().lVal, 7);
+    EXPECT_EQ(args[1].type(), VT_BSTR);
+    EXPECT_EQ(std::wstring(args[1].get().bstrVal), L"two");
+    EXPECT_EQ(args[0].type(), VT_UNKNOWN);
+}
+
+TEST_F(Fixture, SinksMayUnadviseThemselvesAndOthersDuringAFire) {
+    sinks[0]->duringCall = [&] {
+        EXPECT_EQ(events->Unadvise(cookies[0]), S_OK);
+        EXPECT_EQ(events->Unadvise(cookies[2]), S_OK);
+    };
+    Fire();
+    EXPECT_EQ(log, (std::vector<Call>{Expected("a"), Expected("b")})) << "c was removed before its turn";
+    log.clear();
+    Fire();
+    EXPECT_EQ(log, (std::vector<Call>{Expected("b")}));
+    EXPECT_EQ(events->Unadvise(cookies[0]), CONNECT_E_NOCONNECTION);
+}
+
+TEST_F(Fixture, AdviseRequiresTheSinkToAnswerThePointsIid) {
+    fw::ObjectPtr<CSink> mute;
+    ASSERT_EQ(fw::MakeObject<CSink>(mute, "mute", &log), S_OK);
+    mute->answersEvents = false;
+    DWORD cookie = 123;
+    EXPECT_EQ(events->Advise(static_cast<IDispatch*>(mute.get()), &cookie), CONNECT_E_CANNOTCONNECT);
+    EXPECT_EQ(cookie, 0u);
+    EXPECT_EQ(events->Advise(nullptr, &cookie), E_POINTER);
+
+    fw::ComPtr<IConnectionPoint> notify;
+    ASSERT_EQ(source->FindConnectionPoint(IID_IPropertyNotifySink, notify.put()), S_OK);
+    EXPECT_EQ(notify->Advise(static_cast<IDispatch*>(sinks[0].get()), &cookie), CONNECT_E_CANNOTCONNECT);
+}
+
+TEST_F(Fixture, EnumeratorsListPointsInOrderAndTheConnections) {
+    fw::ComPtr<IEnumConnectionPoints> points;
+    ASSERT_EQ(source->EnumConnectionPoints(points.put()), S_OK);
+    IConnectionPoint* got[3] = {};
+    ULONG fetched = 0;
+    EXPECT_EQ(points->Next(3, got, &fetched), S_FALSE);
+    ASSERT_EQ(fetched, 2u);
+    IID iid;
+    got[0]->GetConnectionInterface(&iid);
+    EXPECT_TRUE(IsEqualIID(iid, IID_IPropertyNotifySink));
+    got[1]->GetConnectionInterface(&iid);
+    EXPECT_TRUE(IsEqualIID(iid, DIID__IFwEvents));
+    fw::ComPtr<IConnectionPointContainer> back;
+    ASSERT_EQ(got[1]->GetConnectionPointContainer(back.put()), S_OK);
+    EXPECT_TRUE(fw::SameObject(back.get(), static_cast<IConnectionPointContainer*>(source.get())));
+    got[0]->Release();
+    got[1]->Release();
+
+    fw::ComPtr<IEnumConnections> conns;
+    ASSERT_EQ(events->EnumConnections(conns.put()), S_OK);
+    std::vector<DWORD> seen;
+    CONNECTDATA cd;
+    while (conns->Next(1, &cd, nullptr) == S_OK) {
+        seen.push_back(cd.dwCookie);
+        cd.pUnk->Release();
+    }
+    EXPECT_EQ(seen, cookies);
+
+    void* sentinel = reinterpret_cast<void*>(1);
+    EXPECT_EQ(source->FindConnectionPoint(IID_IFwOther, reinterpret_cast<IConnectionPoint**>(&sentinel)),
+              CONNECT_E_NOCONNECTION);
+    EXPECT_EQ(sentinel, nullptr);
+}
+
+}  // namespace
