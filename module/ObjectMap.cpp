@@ -1,6 +1,9 @@
 #include "ObjectMap.h"
 
 #include "framework/GuidLiteral.h"
+#include "multilist/CZQColumnParams.h"
+#include "multilist/CZQColumnParamsCollection.h"
+#include "multilist/CZQMultiListDescription.h"
 
 // A built class joins the map by replacing `nullptr` in its row with fw::CreatorFor<CClass>
 // (and including the class's header here).
@@ -37,9 +40,9 @@ fw::ObjectMapEntry g_map[] = {
     /* 13 CZQFrameEdit */ {Guid("{10306269-0FB4-11D4-A4B7-00104B17FDD6}"), 131, NotAggregatable, nullptr},
     /* 14 CZQNewMirvexObjValidator */ {Guid("{6DD86C31-3FB6-11D4-A4D6-00104B1614E9}"), 133, NotAggregatable, nullptr},
     /* 15 CCoZQSelfRelativeFrame */ {Guid("{ADE3324C-C8FD-11D4-A521-00104B17FDD6}"), 134, NotAggregatable, nullptr},
-    /* 16 CZQColumnParams */ {Guid("{A0D9B3D6-7C43-49D8-8A7F-E7ADC2144CD8}"), 135, NotAggregatable, nullptr},
-    /* 17 CZQColumnParamsCollection */ {Guid("{FB4F1124-A12E-406F-B9D4-9B09A4FC6C3A}"), 137, NotAggregatable, nullptr},
-    /* 18 CZQMultiListDescription */ {Guid("{29168635-2F65-4F6D-B4E3-75AC7AE95CB9}"), 138, NotAggregatable, nullptr},
+    /* 16 CZQColumnParams */ {Guid("{A0D9B3D6-7C43-49D8-8A7F-E7ADC2144CD8}"), 135, NotAggregatable, fw::CreatorFor<CZQColumnParams>},
+    /* 17 CZQColumnParamsCollection */ {Guid("{FB4F1124-A12E-406F-B9D4-9B09A4FC6C3A}"), 137, NotAggregatable, fw::CreatorFor<CZQColumnParamsCollection>},
+    /* 18 CZQMultiListDescription */ {Guid("{29168635-2F65-4F6D-B4E3-75AC7AE95CB9}"), 138, NotAggregatable, fw::CreatorFor<CZQMultiListDescription>},
     /* 19 CZQMultiList */ {Guid("{22FF78E1-42A3-429C-89B8-F482DC36FE38}"), 146, NotAggregatable, nullptr},
     /* 20 CZQAlwaysValidator */ {Guid("{514006D4-AA4A-405A-A85F-C0E5E3BA0625}"), 148, Aggregatable, nullptr},
     /* 21 CZQWeldLocationTaskValidator */ {Guid("{1AB2EB47-F1EB-4943-974F-69B6D7196158}"), 149, NotAggregatable, nullptr},
