@@ -6,9 +6,6 @@
 
 namespace zq {
 
-// LIBID of the type library ZQCONTROLSLib.
-extern const GUID kLibId;
-
 std::span<fw::ObjectMapEntry> ObjectMap() noexcept;
 // The automatic entry: a second registration of one class (own factory cache).
 std::span<fw::ObjectMapEntry> AutoObjectEntries() noexcept;

@@ -3,6 +3,7 @@
 #include <ole2.h>
 
 #include "ObjectMap.h"
+#include "ZQControls.h"
 #include "framework/ModuleState.h"
 
 // The one application object of the process.
@@ -16,7 +17,7 @@ BOOL CZQControlsApp::InitInstance() {
     // one in another apartment model RPC_E_CHANGED_MODE; either way the library runs.
     (void)::CoInitialize(nullptr);
 
-    zq::ComServer().Init(zq::kLibId, zq::ObjectMap(), zq::AutoObjectEntries());
+    zq::ComServer().Init(LIBID_ZQCONTROLSLib, zq::ObjectMap(), zq::AutoObjectEntries());
     return fw::WinApp::InitInstance();
 }
 

@@ -114,6 +114,11 @@ HRESULT ComModule::UnregisterServer() noexcept {
         FW_RETURN_IF_FAILED(lib->GetLibAttr(&attr));
         const TypeLibKey key{attr->guid, attr->wMajorVerNum, attr->wMinorVerNum, attr->lcid, attr->syskind};
         lib->ReleaseTLibAttr(attr);
+        // Not registered (any more): nothing to remove. Wine answers E_INVALIDARG from
+        // UnRegisterTypeLib in that case, so ask first.
+        BSTR registered = nullptr;
+        if (FAILED(::QueryPathOfRegTypeLib(key.libid, key.major, key.minor, key.lcid, &registered))) return S_OK;
+        ::SysFreeString(registered);
         const HRESULT hr = ::UnRegisterTypeLib(key.libid, key.major, key.minor, key.lcid, key.syskind);
         return IsAlreadyGone(hr) ? S_OK : hr;
     });
