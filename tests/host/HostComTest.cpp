@@ -1,0 +1,196 @@
+// The host's COM services, reached as the library reaches them: through the registry.
+#include <gtest/gtest.h>
+#include "framework/Bstr.h"
+#include "framework/ComObject.h"
+#include "HostApi.h"
+#include "HostTestScene.h"
+
+namespace {
+
+class Com : public WeldCell {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+        WeldCell::SetUp();
+        ASSERT_EQ(hostsimGetApplication(app.put()), S_OK);
+    }
+    void TearDown() override {
+        app.reset();
+        ::CoUninitialize();
+    }
+    fw::ComPtr<IHBXApplication> app;
+};
+
+// A pick client's focus sink and selection sink, recording what the host called.
+class Sink : public fw::ObjectRoot, public IHBXSelectionEvents, public IHBXUIFocusClient {
+public:
+    using Interfaces = fw::InterfaceTable<fw::Iface<IHBXSelectionEvents>, fw::Iface<IHBXUIFocusClient>>;
+    HRESULT QueryInterfaceExtra(REFIID riid, void** ppv) {
+        if (riid != DIID_HBXSelectionEvents) return E_NOINTERFACE;
+        auto* events = static_cast<IHBXSelectionEvents*>(this);
+        events->AddRef();
+        *ppv = events;
+        return S_OK;
+    }
+    STDMETHODIMP SelectionChanged(IHBXSelectionInfo* info) override {
+        CApPickWrapperObject pick;
+        ApiId id;
+        if (CApSelWrapper::the().getLastPickFromSelectionInfo(info, pick) && pick.getObjId(id)) picked.push_back(id);
+        return S_OK;
+    }
+    STDMETHODIMP SelectionCleared() override { return E_NOTIMPL; }
+    STDMETHODIMP PreselectionChanged(IHBXSelectionInfo*) override { return E_NOTIMPL; }
+    STDMETHODIMP SelectionFocusChanged() override { return E_NOTIMPL; }
+    STDMETHODIMP FocusTakenAway(long* flag) override {
+        if (flag) *flag = 1;
+        ++takenAway;
+        return S_OK;
+    }
+    std::vector<ApiId> picked;
+    int takenAway = 0;
+};
+
+class FrameSink : public fw::ObjectRoot, public IFrameHandlerEvents {
+public:
+    using Interfaces = fw::InterfaceTable<fw::Iface<IFrameHandlerEvents>>;
+    STDMETHODIMP GetTypeInfoCount(UINT* n) override { return *n = 0, S_OK; }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
+    STDMETHODIMP FrameApproved(IZQFrame* frame) override {
+        approved.push_back(reinterpret_cast<IUnknown*>(frame));
+        return S_OK;
+    }
+    STDMETHODIMP FrameHandlerCanceled() override { return ++canceled, S_OK; }
+    std::vector<IUnknown*> approved;
+    int canceled = 0;
+};
+
+TEST_F(Com, HostClassesAreCreatedThroughTheRegistry) {
+    const CLSID classes[] = {CLSID_PickProviderCollection, CLSID_HostOptions, CLSID_TApiObj,
+                             CLSID_DispatchCollection, CLSID_MORBComparableCollection,
+                             CLSID_CircleCenterFrameHandler, CLSID_ThreePointsFrameHandler,
+                             CLSID_TwoPointsFrameHandler};
+    for (const CLSID& clsid : classes) {
+        fw::ComPtr<IUnknown> obj;
+        EXPECT_EQ(::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, obj.put_void()), S_OK);
+    }
+    fw::ComPtr<IHostOptions> options;
+    ASSERT_EQ(::CoCreateInstance(CLSID_HostOptions, nullptr, CLSCTX_ALL, IID_IHostOptions, options.put_void()), S_OK);
+    DWORD color = 0;
+    ASSERT_EQ(options->GetColorByName(fw::Bstr(L"Pick Field").get(), &color), S_OK);
+    EXPECT_EQ(color, RGB(255, 255, 160));
+    hostsimSetFailure("IHostOptions::GetColorByName");
+    EXPECT_EQ(options->GetColorByName(fw::Bstr(L"Pick Field").get(), &color), E_FAIL);
+}
+
+TEST_F(Com, ObjectReferencesCompareByObject) {
+    fw::ComPtr<ITApiObj> created;
+    ASSERT_EQ(::CoCreateInstance(CLSID_TApiObj, nullptr, CLSCTX_INPROC_SERVER, IID_ITApiObj, created.put_void()), S_OK);
+    ASSERT_EQ(created->SetId(fw::Bstr(L"wp_1").get()), S_OK);
+    ITApiObj* raw = nullptr;
+    ASSERT_TRUE(ApiId2ITApiObj(ApiId("wp_1"), raw));
+    fw::ComPtr<ITApiObj> converted = fw::ComPtr<ITApiObj>::attach(raw);
+    long equal = 0;
+    ASSERT_EQ(created->IsEqual(converted.get(), &equal), S_OK);
+    EXPECT_NE(equal, 0);
+    ApiId id;
+    ASSERT_TRUE(ITApiObj2ApiId(converted.get(), id));
+    EXPECT_EQ(id, ApiId("wp_1"));
+
+    fw::ComPtr<IMORBComparable> task;
+    ASSERT_EQ(hostsimCreateTaskComparable(ApiId("wp_1"), task.put()), S_OK);
+    auto comparable = task.try_query<ITaskComparable>();
+    ASSERT_TRUE(comparable);
+    fw::ComPtr<ITskTaskObject> object;
+    fw::ComPtr<ITskBaseTask> base;
+    ASSERT_EQ(comparable->GetTaskObject(object.put()), S_OK);
+    ASSERT_EQ(object->GetBaseTask(base.put()), S_OK);
+    ASSERT_TRUE(CTskIdsTranslator::ITskBaseTask2ApiId(base.get(), id));
+    EXPECT_EQ(id, ApiId("wp_1"));
+}
+
+TEST_F(Com, ViewersByRoleComeInACoTaskMemArray) {
+    fw::ComPtr<IHBXViewerManager> viewers;
+    ASSERT_EQ(app->GetHBXObject(fw::Bstr(L"Viewer Manager").get(), IID_IHBXViewerManager, viewers.put_unknown()), S_OK);
+    const struct { const wchar_t* role; short count; bool pickClient; } cases[] = {
+        {L"Any Graphic Viewer", 1, true}, {L"Task Inventory Viewer", 1, false}, {L"No Such Viewer", 0, false}};
+    for (const auto& c : cases) {
+        short count = -1;
+        IUnknown** array = nullptr;
+        ASSERT_EQ(viewers->GetViewersByRole(fw::Bstr(c.role).get(), &count, &array), S_OK);
+        ASSERT_EQ(count, c.count);
+        for (short i = 0; i < count; ++i) {
+            fw::ComPtr<IUnknown> viewer = fw::ComPtr<IUnknown>::attach(array[i]);
+            EXPECT_EQ(static_cast<bool>(viewer.try_query<IViewerPickClient>()), c.pickClient);
+        }
+        ::CoTaskMemFree(array);
+    }
+    // No leak: every viewer released, only the manager and the application keep the module.
+}
+
+TEST_F(Com, FocusHolderGetsPicksUntilTheFocusIsTakenAway) {
+    fw::ComPtr<IHostObjectServer> server = app.try_query<IHostObjectServer>();
+    ASSERT_TRUE(server);
+    fw::ComPtr<ISelectionFocusManager> focus;
+    ASSERT_EQ(server->GetHostObject(GUID_SelectionFocusManager, fw::Bstr(L"Selection Focus Manager").get(),
+                                    IID_ISelectionFocusManager, focus.put_unknown()), S_OK);
+    fw::ComPtr<IPickProviderCollection> providers;
+    ASSERT_EQ(::CoCreateInstance(CLSID_PickProviderCollection, nullptr, CLSCTX_INPROC_SERVER,
+                                 IID_IPickProviderCollection, providers.put_void()), S_OK);
+    fw::ObjectPtr<Sink> sink;
+    ASSERT_EQ(fw::MakeObject<Sink>(sink), S_OK);
+
+    fw::ComPtr<IUnknown> source;
+    ASSERT_EQ(focus->GetEventSource(source.put()), S_OK);
+    auto container = source.try_query<IConnectionPointContainer>();
+    ASSERT_TRUE(container);
+    fw::ComPtr<IConnectionPoint> point;
+    ASSERT_EQ(container->FindConnectionPoint(DIID_HBXSelectionEvents, point.put()), S_OK);
+    DWORD adviseCookie = 0;
+    ASSERT_EQ(point->Advise(static_cast<IHBXSelectionEvents*>(sink.get()), &adviseCookie), S_OK);
+
+    EXPECT_FALSE(hostsimPick(ApiId("wp_1")));  // nobody holds the focus
+    DWORD cookie = 0;
+    long active = 0;
+    ASSERT_EQ(focus->TakeFocus(providers.get(), static_cast<IHBXUIFocusClient*>(sink.get()), &cookie, &active), S_OK);
+    EXPECT_EQ(active, 1);
+    EXPECT_TRUE(hostsimPick(ApiId("wp_1")));
+    EXPECT_TRUE(hostsimPickPoint(ApiId("part_1"), {800, -200, 800}));
+    EXPECT_EQ(sink->picked, (std::vector<ApiId>{ApiId("wp_1"), ApiId("part_1")}));
+
+    EXPECT_TRUE(hostsimTakeFocusAway());
+    EXPECT_EQ(sink->takenAway, 1);
+    EXPECT_EQ(hostsimFocusCookie(), 0u);
+    EXPECT_EQ(focus->ReleaseFocus(cookie), E_INVALIDARG);
+    EXPECT_EQ(point->Unadvise(adviseCookie), S_OK);
+}
+
+TEST_F(Com, FrameHandlerApprovesOrCancelsToItsSinks) {
+    fw::ComPtr<IFrameHandler> handler;
+    ASSERT_EQ(::CoCreateInstance(CLSID_ThreePointsFrameHandler, nullptr, CLSCTX_ALL, IID_IFrameHandler,
+                                 handler.put_void()), S_OK);
+    fw::ObjectPtr<FrameSink> sink;
+    ASSERT_EQ(fw::MakeObject<FrameSink>(sink), S_OK);
+    auto container = handler.try_query<IConnectionPointContainer>();
+    fw::ComPtr<IConnectionPoint> point;
+    ASSERT_EQ(container->FindConnectionPoint(IID_IFrameHandlerEvents, point.put()), S_OK);
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(static_cast<IFrameHandlerEvents*>(sink.get()), &cookie), S_OK);
+
+    fw::ComPtr<ITApiObj> start;
+    ASSERT_EQ(::CoCreateInstance(CLSID_TApiObj, nullptr, CLSCTX_INPROC_SERVER, IID_ITApiObj, start.put_void()), S_OK);
+    ASSERT_EQ(handler->CreateFrameHandler(app.get(), reinterpret_cast<IZQFrame*>(start.get())), S_OK);
+    EXPECT_EQ(hostsimRunningFrameHandler(), CLSID_ThreePointsFrameHandler);
+    ASSERT_TRUE(hostsimApproveFrameHandler(nullptr));
+    ASSERT_EQ(sink->approved.size(), 1u);
+    EXPECT_TRUE(fw::SameObject(sink->approved[0], start.get()));
+    EXPECT_FALSE(hostsimCancelFrameHandler());  // it ended with the approval
+
+    ASSERT_EQ(handler->CreateFrameHandler(app.get(), nullptr), S_OK);
+    ASSERT_EQ(handler->CloseFrameHandler(), S_OK);
+    EXPECT_EQ(sink->canceled, 1);
+    EXPECT_EQ(point->Unadvise(cookie), S_OK);
+}
+
+}  // namespace
