@@ -1,0 +1,256 @@
+#pragma once
+// The grid: model access, the view (sizes, scrolling, hit-testing, painting),
+// the current cell with its editing life cycle, selection, and the hooks a
+// derived grid overrides. CGXGridWnd puts it into a window.
+//
+// Editing life cycle of the current cell:
+//   begin:  OnStartEditing (may refuse) -> the cell's control opens its editor
+//   change: every user change -> OnModifyCell (programmatic writes fire nothing)
+//   end:    OnValidateCell (FALSE keeps the editor open) -> store -> OnEndEditing
+//   move:   end (only when modified) -> OnLeftCell -> move -> OnMovedCurrentCell
+//   cancel: OnCancelEditing -> the editor reloads the stored value and closes
+#include "gridkit/CGXControl.h"
+#include "gridkit/CGXData.h"
+#include "gridkit/CGXGdiCache.h"
+#include "gridkit/CGXGridParam.h"
+#include "gridkit/CGXRange.h"
+#include "gridkit/CGXStyle.h"
+#include "gridkit/GXHandle.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+class CGXToolTipCtrlProxy;
+
+class CGXGridCore {
+public:
+    CGXGridCore();
+    virtual ~CGXGridCore();
+    CGXGridCore(const CGXGridCore&) = delete;
+    CGXGridCore& operator=(const CGXGridCore&) = delete;
+
+    HWND GridWnd() const { return m_hWnd; }
+
+    // Registers the kit's controls and default sizes; call once the window exists.
+    virtual void Initialize();
+
+    // ---- Shape
+    BOOL SetRowCount(ROWCOL count, UINT flags = GX_SMART);
+    BOOL SetColCount(ROWCOL count, UINT flags = GX_SMART);
+    ROWCOL GetRowCount() const { return m_data.GetRowCount(); }
+    ROWCOL GetColCount() const { return m_data.GetColCount(); }
+    // Inserts `count` rows before `row` (row count + 1 appends).
+    BOOL InsertRows(ROWCOL row, ROWCOL count, UINT flags = GX_SMART);
+    BOOL RemoveRows(ROWCOL from, ROWCOL to, UINT flags = GX_SMART);
+    BOOL InsertCols(ROWCOL col, ROWCOL count, UINT flags = GX_SMART);
+    BOOL RemoveCols(ROWCOL from, ROWCOL to, UINT flags = GX_SMART);
+    void UpdateInsertRows(ROWCOL, ROWCOL, UINT flags = GX_SMART) { Redraw(flags); }
+    void UpdateChangedColWidths(ROWCOL, ROWCOL, UINT flags = GX_SMART) { Redraw(flags); }
+    BOOL SetRowHeight(ROWCOL from, ROWCOL to, int height, UINT flags = GX_SMART);
+    BOOL SetColWidth(ROWCOL from, ROWCOL to, int width, UINT flags = GX_SMART);
+    int GetRowHeight(ROWCOL row) const;
+    int GetColWidth(ROWCOL col) const;
+    void SetDefaultRowHeight(int height) { m_nDefaultRowHeight = height; }
+    void SetDefaultColWidth(int width) { m_nDefaultColWidth = width; }
+
+    // ---- View
+    void SetScrollBarMode(int bar, UINT mode, BOOL redraw = TRUE);
+    void SetAutoScroll(BOOL on) { m_bAutoScroll = on != FALSE; }
+    // Answers the previous state; unlocking redraws everything.
+    BOOL LockUpdate(BOOL lock = TRUE);
+    BOOL IsLockUpdate() const { return m_bLockUpdate; }
+    void Redraw(UINT flags = GX_INVALIDATE);
+    void InvalidateCell(ROWCOL row, ROWCOL col);
+    void InvalidateRange(const CGXRange& range);
+    ROWCOL GetTopRow() const { return m_nTopRow; }
+    ROWCOL GetLeftCol() const { return m_nLeftCol; }
+    void SetTopRow(ROWCOL row, UINT flags = GX_SMART);
+    void SetLeftCol(ROWCOL col, UINT flags = GX_SMART);
+    BOOL ScrollCellInView(ROWCOL row, ROWCOL col, UINT flags = GX_UPDATENOW, BOOL floatCell = FALSE);
+    RECT GetGridRect() const;
+    // The cell's rectangle in client coordinates; empty when it is not visible.
+    RECT CalcRectFromRowColExEx(ROWCOL row, ROWCOL col) const;
+    // The visible (client) row or column under a point: 0 is the header, 1 the
+    // top row; GX_INVALID below the last one. GetRow/GetCol turn them into grid numbers.
+    ROWCOL CalcClientRowFromPt(POINT pt) const;
+    ROWCOL CalcClientColFromPt(POINT pt) const;
+    ROWCOL GetRow(ROWCOL clientRow) const;
+    ROWCOL GetCol(ROWCOL clientCol) const;
+    // GX_NOHIT, GX_HEADERHIT (row 0 or column 0) or GX_CELLHIT.
+    int HitTest(POINT pt, ROWCOL* row, ROWCOL* col, RECT* rect = nullptr) const;
+    // Covered cells do not exist here: always FALSE.
+    BOOL GetCellRangeRowCol(ROWCOL, ROWCOL, CGXRange&) const { return FALSE; }
+    CGXProperties* GetProperties() { return m_param.GetProperties(); }
+    CGXGridParam* GetParam() { return &m_param; }
+    const CGXGridParam* GetParam() const { return &m_param; }
+    // A read-only grid refuses every user change.
+    void SetReadOnly(BOOL on) { m_bReadOnly = on != FALSE; }
+    BOOL IsReadOnly() const { return m_bReadOnly; }
+
+    // ---- Styles and values
+    BOOL SetStyleRange(const CGXRange& range, const CGXStyle& style, GXModifyType mt = gxOverride,
+                       UINT flags = GX_SMART);
+    BOOL SetValueRange(const CGXRange& range, const char* text, GXModifyType mt = gxOverride,
+                       UINT flags = GX_SMART);
+    BOOL SetValueRange(const CGXRange& range, const std::string& text, GXModifyType mt = gxOverride,
+                       UINT flags = GX_SMART) {
+        return SetValueRange(range, text.c_str(), mt, flags);
+    }
+    BOOL SetValueRange(const CGXRange& range, double number, GXModifyType mt = gxOverride,
+                       UINT flags = GX_SMART);
+    BOOL ChangeStandardStyle(const CGXStyle& style, GXModifyType mt = gxOverride, UINT flags = GX_SMART);
+    const CGXStyle& GetStandardStyle() const { return m_data.StandardStyle(); }
+    // The cell's own stored style merged into `style`; FALSE outside the grid.
+    BOOL GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style, GXModifyType mt = gxCopy, int type = 0) const;
+    // The composed style (cell -> row -> column -> standard).
+    void ComposeStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle* style, BOOL applyStandard = TRUE) const;
+    // The composed style, valid until the next call.
+    const CGXStyle& LookupStyleRowCol(ROWCOL row, ROWCOL col);
+    // The stored value text ("" outside the grid).
+    std::string GetValueRowCol(ROWCOL row, ROWCOL col) const;
+    CGXStyle* CreateStyle() { return new CGXStyle; }
+    void RecycleStyle(CGXStyle* style) { delete style; }
+    BOOL IsCellReadOnly(ROWCOL row, ROWCOL col) const;
+    // Set while a caller needs styles without values (tooltips); values are then left out.
+    bool m_bNoValueNeeded = false;
+
+    // ---- Current cell and editing
+    BOOL SetCurrentCell(ROWCOL row, ROWCOL col, UINT flags = GX_SCROLLINVIEW | GX_SMART);
+    BOOL GetCurrentCell(ROWCOL* row, ROWCOL* col) const;
+    BOOL GetCurrentCell(ROWCOL& row, ROWCOL& col) const { return GetCurrentCell(&row, &col); }
+    BOOL IsCurrentCell(ROWCOL row = GX_INVALID, ROWCOL col = GX_INVALID) const;
+    BOOL IsActiveCurrentCell() const;
+    CGXControl* GetControl(ROWCOL row, ROWCOL col);
+    CGXControl* GetCurrentCellControl();
+    // TRUE stores a modified editor value without hooks; FALSE reloads the editor.
+    BOOL TransferCurrentCell(BOOL saveAndValidate = TRUE, UINT flags = GX_UPDATENOW, BOOL createHint = TRUE);
+    // Opens the current cell's editor (OnStartEditing may refuse).
+    BOOL StartEditing();
+    // Ends the edit of the current cell: validation, store, OnEndEditing when modified.
+    BOOL EndEditing();
+    BOOL CancelEditing();
+    // A user edit reaching the model: refused for read-only cells.
+    BOOL StoreUserValue(ROWCOL row, ROWCOL col, const std::string& text);
+
+    // ---- Controls
+    // The grid owns `control` when `own` is set. `defaultControl` makes it the
+    // control of cells that name an unknown id.
+    void RegisterControl(WORD id, CGXControl* control, BOOL defaultControl = FALSE, BOOL own = TRUE);
+    CGXControl* GetRegisteredControl(WORD id) const;
+
+    // ---- Selection
+    BOOL SelectRange(const CGXRange& range, BOOL select = TRUE, BOOL update = TRUE);
+    // Sets the range at `pos` of the selection list (a position past the end appends).
+    void SetSelection(size_t pos, ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right);
+    // Ascending, merged row spans of the selection; the current cell's row when
+    // nothing is selected and `currentCellAllowed`. Answers the number of spans.
+    ROWCOL GetSelectedRows(CRowColArray& starts, CRowColArray& ends, BOOL rangeRowsOnly = FALSE,
+                           BOOL currentCellAllowed = TRUE) const;
+    BOOL IsSelectedRowCol(ROWCOL row, ROWCOL col) const;
+
+    // ---- Tool tips (the grid owns the proxy)
+    void SetTooltipProxy(CGXToolTipCtrlProxy* proxy);
+    CGXToolTipCtrlProxy* GetTooltipProxy() const { return m_pTooltipProxy.get(); }
+
+    // ---- Hooks
+    // Kit processing of a key message; TRUE when consumed. Unconsumed keys reach
+    // the open editor.
+    virtual BOOL ProcessKeys(HWND sender, UINT nMessage, UINT nChar, UINT nRepCnt = 1, UINT nFlags = 0);
+    virtual void OnModifyCell(ROWCOL row, ROWCOL col);
+    virtual BOOL OnValidateCell(ROWCOL row, ROWCOL col);
+    virtual BOOL OnEndEditing(ROWCOL row, ROWCOL col);
+    virtual BOOL OnLeftCell(ROWCOL row, ROWCOL col, ROWCOL newRow, ROWCOL newCol);
+    virtual void OnMovedCurrentCell(ROWCOL row, ROWCOL col);
+    virtual BOOL OnStartEditing(ROWCOL row, ROWCOL col);
+    virtual BOOL OnCancelEditing(ROWCOL row, ROWCOL col);
+    virtual BOOL OnLButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, POINT pt);
+    virtual BOOL OnLButtonDblClkRowCol(ROWCOL row, ROWCOL col, UINT flags, POINT pt);
+    virtual BOOL OnClickedButtonRowCol(ROWCOL row, ROWCOL col);
+    virtual BOOL DoLButtonDown(UINT flags, POINT pt);
+    virtual BOOL DoLButtonUp(UINT flags, POINT pt);
+    virtual BOOL DoLButtonDblClk(UINT flags, POINT pt);
+    virtual BOOL DoMouseMove(UINT flags, POINT pt);
+    virtual void OnGridSetFocus(HWND oldWnd);
+    virtual void OnGridKillFocus(HWND newWnd);
+    virtual void OnChangedSelection(const CGXRange* range, BOOL dragging, BOOL byKey);
+    virtual BOOL Undo();
+    virtual BOOL Paste();
+    virtual BOOL Copy();
+
+    // ---- Painting and GDI
+    // Paints the cells that meet `clip` into `dc` (client coordinates).
+    void OnGridDraw(HDC dc, const RECT& clip);
+    // The same through a back buffer kept between paints, copied to `dc`.
+    void PaintBuffered(HDC dc, const RECT& clip);
+    HFONT LookupFont(const CGXFont& font) { return m_gdi.Font(font); }
+    HBRUSH LookupBrush(COLORREF color) { return m_gdi.Brush(color); }
+    HPEN LookupPen(COLORREF color) { return m_gdi.Pen(color); }
+
+    // ---- Plumbing used by the controls and the window
+    // WM_GETDLGCODE: arrows and characters; Tab, Enter and Escape only where consumed.
+    virtual UINT GetDlgCode(const MSG* msg) const;
+    void OnEditorKillFocus(HWND newFocus);
+    BOOL RouteCommand(WPARAM wParam, LPARAM lParam);
+    void UpdateScrollbars();
+    void OnScroll(int bar, UINT code);
+    void OnSizeChanged();
+
+protected:
+    HWND m_hWnd = nullptr;
+
+private:
+    struct LeaveGuard;
+    bool InGrid(ROWCOL row, ROWCOL col) const;
+    CGXRange ClampRange(const CGXRange& range) const;
+    BOOL WriteStyle(const CGXRange& range, const CGXStyle& style, GXModifyType mt, UINT flags);
+    void AfterCellWrite(const CGXRange& range, bool valueChanged, UINT flags);
+    void ComposeInto(ROWCOL row, ROWCOL col, CGXStyle& style, bool applyStandard) const;
+    BOOL LeaveCurrentCell(ROWCOL newRow, ROWCOL newCol);
+    void MoveTo(ROWCOL row, ROWCOL col, UINT flags);
+    BOOL MoveCurrentCell(int dRow, int dCol);
+    ROWCOL NextVisibleRow(ROWCOL row, int step) const;
+    ROWCOL NextVisibleCol(ROWCOL col, int step) const;
+    int RowTop(ROWCOL row) const;   // client y of a visible row, -1 otherwise
+    int ColLeft(ROWCOL col) const;  // client x of a visible column, -1 otherwise
+    ROWCOL VisibleRowCount(bool partial) const;
+    void SelectOnClick(ROWCOL row, ROWCOL col, UINT flags);
+    void DrawCell(HDC dc, ROWCOL row, ROWCOL col, const RECT& rect);
+    std::string HeaderLabel(ROWCOL row, ROWCOL col) const;
+    bool CanUserEdit(ROWCOL row, ROWCOL col) const;
+    BOOL OpenEditorWithText(const std::string& text);
+
+    CGXData m_data;
+    CGXGridParam m_param;
+    CGXGdiCache m_gdi;
+    CGXStyle m_lookupStyle;
+    CGXStyle m_paintStyle;
+    std::map<WORD, std::unique_ptr<CGXControl>> m_ownedControls;
+    std::map<WORD, CGXControl*> m_controls;
+    CGXControl* m_pDefaultControl = nullptr;
+    std::unique_ptr<CGXToolTipCtrlProxy> m_pTooltipProxy;
+
+    ROWCOL m_nCurRow = GX_INVALID, m_nCurCol = GX_INVALID;
+    ROWCOL m_nTopRow = 1, m_nLeftCol = 1;
+    int m_nDefaultRowHeight = 20;
+    int m_nDefaultColWidth = 64;
+    int m_nHeaderColWidth = 40;
+    UINT m_scrollMode[2] = {GX_SBMODE_AUTO, GX_SBMODE_AUTO};
+    bool m_bAutoScroll = true;
+    bool m_bLockUpdate = false;
+    bool m_bReadOnly = false;
+    bool m_bInitialized = false;
+    int m_nInLeave = 0;  // > 0 while the end-of-edit and leave hooks run
+
+    // Mouse state between button down and up.
+    ROWCOL m_nPressedRow = GX_INVALID, m_nPressedCol = GX_INVALID;
+    bool m_bPressedOnCurrent = false;
+    bool m_bSelecting = false;
+    size_t m_nDragRange = 0;
+
+    // Back buffer of the paint, kept between paints.
+    GXMemDCHandle m_memDC;
+    GXBitmapHandle m_memBitmap;
+    HGDIOBJ m_memOldBitmap = nullptr;
+    SIZE m_memSize{0, 0};
+};

@@ -1,0 +1,25 @@
+#include "gridkit/CGXUserAttribute.h"
+
+#include <charconv>
+#include <cstdlib>
+
+std::string GXNumberToText(double value) {
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    return ec == std::errc{} ? std::string(buf, end) : std::string();
+}
+
+std::unique_ptr<CGXAbstractUserAttribute> CGXUserAttribute::Clone() const {
+    return std::make_unique<CGXUserAttribute>(*this);
+}
+
+std::string CGXUserAttribute::GetValue() const {
+    return m_number ? GXNumberToText(*m_number) : m_text;
+}
+
+double CGXUserAttribute::GetDouble() const {
+    if (m_number) return *m_number;
+    double v = 0;
+    std::from_chars(m_text.data(), m_text.data() + m_text.size(), v);
+    return v;
+}

@@ -1,0 +1,204 @@
+// The editing life cycle driven by real key and mouse messages.
+#include "GridFixture.h"
+
+#include "gridkit/CGXEditControl.h"
+
+using Editing = GridFixture;
+
+TEST_F(Editing, TypingOpensTheEditorAndEachChangeFiresOneModify) {
+    grid.SetCurrentCell(1, 1);
+    grid.calls.clear();
+    Type("ab");
+    EXPECT_TRUE(grid.IsActiveCurrentCell());
+    EXPECT_EQ(EditorText(), "ab");
+    EXPECT_EQ(grid.calls, (Calls{"OnStartEditing(1,1)", "OnModifyCell(1,1)", "OnModifyCell(1,1)"}));
+    // Keys typed into the edit window itself take the same road.
+    HWND edit = grid.GetCurrentCellControl()->GetWindowHandle();
+    ASSERT_TRUE(::IsWindowVisible(edit));
+    ::SendMessageA(edit, WM_CHAR, 'c', 1);
+    EXPECT_EQ(EditorText(), "abc");
+    EXPECT_EQ(grid.calls.size(), 4u);
+}
+
+TEST_F(Editing, LeavingAModifiedCellRunsValidateStoreEndLeftMoved) {
+    grid.SetCurrentCell(1, 1);
+    Type("x");
+    grid.calls.clear();
+    Key(VK_DOWN);
+    // The value is stored between OnValidateCell and OnEndEditing.
+    EXPECT_EQ(grid.calls, (Calls{"OnValidateCell(1,1)=", "OnEndEditing(1,1)=x", "OnLeftCell(1,1)->2,1",
+                                 "OnMovedCurrentCell(2,1)"}));
+    EXPECT_EQ(grid.GetValueRowCol(1, 1), "x");
+    EXPECT_EQ(Current(), std::make_pair(ROWCOL(2), ROWCOL(1)));
+    EXPECT_FALSE(grid.IsActiveCurrentCell());
+}
+
+TEST_F(Editing, ValidateAnsweringFalseKeepsTheCellCurrentAndTheEditorOpen) {
+    grid.SetCurrentCell(1, 1);
+    Type("x");
+    grid.validateAnswer = FALSE;
+    grid.calls.clear();
+    Key(VK_TAB);
+    Click(3, 2);
+    EXPECT_EQ(grid.calls, (Calls{"OnValidateCell(1,1)=", "OnValidateCell(1,1)="}));
+    EXPECT_EQ(Current(), std::make_pair(ROWCOL(1), ROWCOL(1)));
+    EXPECT_TRUE(grid.IsActiveCurrentCell());
+    EXPECT_EQ(EditorText(), "x");
+    EXPECT_EQ(grid.GetValueRowCol(1, 1), "");
+}
+
+TEST_F(Editing, AnUnmodifiedCellIsNotValidated) {
+    grid.SetValueRange(CGXRange(1, 1), "keep");
+    grid.SetCurrentCell(1, 1);
+    Key(VK_RETURN);  // opens the editor without changing anything
+    ASSERT_TRUE(grid.IsActiveCurrentCell());
+    grid.calls.clear();
+    Key(VK_DOWN);
+    EXPECT_EQ(grid.calls, (Calls{"OnLeftCell(1,1)->2,1", "OnMovedCurrentCell(2,1)"}));
+    EXPECT_EQ(grid.GetValueRowCol(1, 1), "keep");
+}
+
+TEST_F(Editing, EnterEndsTheEditInPlaceAndEscapeCancels) {
+    grid.SetCurrentCell(2, 2);
+    Type("new");
+    grid.calls.clear();
+    Key(VK_RETURN);
+    EXPECT_EQ(grid.calls, (Calls{"OnValidateCell(2,2)=", "OnEndEditing(2,2)=new"}));
+    EXPECT_EQ(Current(), std::make_pair(ROWCOL(2), ROWCOL(2)));
+
+    Type("zz");
+    grid.calls.clear();
+    Key(VK_ESCAPE);
+    EXPECT_EQ(grid.calls, (Calls{"OnCancelEditing(2,2)"}));
+    EXPECT_FALSE(grid.IsActiveCurrentCell());
+    EXPECT_EQ(grid.GetValueRowCol(2, 2), "new");
+}
+
+TEST_F(Editing, ProgrammaticWritesFireNoHookAndUpdateAnOpenEditor) {
+    grid.SetCurrentCell(1, 1);
+    Type("a");
+    grid.calls.clear();
+    EXPECT_TRUE(grid.SetValueRange(CGXRange(1, 1), "hello"));
+    EXPECT_TRUE(grid.SetValueRange(CGXRange(2, 1, 3, 3), 1.5));
+    EXPECT_TRUE(grid.SetStyleRange(CGXRange(1, 1), CGXStyle().SetInterior(RGB(1, 2, 3))));
+    EXPECT_TRUE(grid.calls.empty());
+    EXPECT_TRUE(grid.IsActiveCurrentCell());
+    EXPECT_EQ(EditorText(), "hello");
+    // The written value is the cell's; leaving it now validates nothing.
+    Key(VK_DOWN);
+    EXPECT_EQ(grid.calls, (Calls{"OnLeftCell(1,1)->2,1", "OnMovedCurrentCell(2,1)"}));
+}
+
+TEST_F(Editing, AMoveStartedInsideTheHooksDoesNotRunThemAgain) {
+    grid.onEndEditing = [&](ROWCOL, ROWCOL) { grid.SetCurrentCell(4, 1); };
+    grid.SetCurrentCell(1, 1);
+    Type("x");
+    grid.calls.clear();
+    Key(VK_DOWN);
+    EXPECT_EQ(grid.calls, (Calls{"OnValidateCell(1,1)=", "OnEndEditing(1,1)=x", "OnMovedCurrentCell(4,1)"}));
+    EXPECT_EQ(Current(), std::make_pair(ROWCOL(4), ROWCOL(1)));
+}
+
+TEST_F(Editing, TabMovesWithinTheRowAndStopsAtItsEnd) {
+    grid.SetCurrentCell(2, 1);
+    Key(VK_TAB);
+    Key(VK_TAB);
+    EXPECT_EQ(Current(), std::make_pair(ROWCOL(2), ROWCOL(3)));
+    EXPECT_FALSE(grid.ProcessKeys(grid.GridWnd(), WM_KEYDOWN, VK_TAB));
+    EXPECT_EQ(Current(), std::make_pair(ROWCOL(2), ROWCOL(3)));
+    MSG tab{grid.GridWnd(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    EXPECT_FALSE(grid.GetDlgCode(&tab) & DLGC_WANTTAB);  // the dialog may move the focus on
+    {
+        ShiftDown shift;
+        EXPECT_TRUE(grid.GetDlgCode(&tab) & DLGC_WANTTAB);
+        Key(VK_TAB);
+        Key(VK_TAB);
+        EXPECT_FALSE(grid.ProcessKeys(grid.GridWnd(), WM_KEYDOWN, VK_TAB));
+    }
+    EXPECT_EQ(Current(), std::make_pair(ROWCOL(2), ROWCOL(1)));
+    // Tab from inside an open editor.
+    Type("q");
+    ::SendMessageA(grid.GetCurrentCellControl()->GetWindowHandle(), WM_KEYDOWN, VK_TAB, 1);
+    EXPECT_EQ(Current(), std::make_pair(ROWCOL(2), ROWCOL(2)));
+    EXPECT_EQ(grid.GetValueRowCol(2, 1), "q");
+}
+
+TEST_F(Editing, NavigationSkipsHiddenColumnsAndRows) {
+    grid.SetColWidth(2, 2, 0);
+    grid.SetRowHeight(2, 2, 0);
+    grid.SetCurrentCell(1, 1);
+    Key(VK_RIGHT);
+    EXPECT_EQ(Current(), std::make_pair(ROWCOL(1), ROWCOL(3)));
+    Key(VK_DOWN);
+    EXPECT_EQ(Current(), std::make_pair(ROWCOL(3), ROWCOL(3)));
+}
+
+TEST_F(Editing, DeleteClearsThroughTheEditorAsOneChange) {
+    grid.SetValueRange(CGXRange(1, 2), "old");
+    grid.SetCurrentCell(1, 2);
+    grid.calls.clear();
+    Key(VK_DELETE);
+    EXPECT_EQ(EditorText(), "");
+    Key(VK_UP);  // at the top: stays, the edit stays open
+    Key(VK_RETURN);
+    EXPECT_EQ(grid.calls, (Calls{"OnStartEditing(1,2)", "OnModifyCell(1,2)", "OnValidateCell(1,2)=old",
+                                 "OnEndEditing(1,2)="}));
+}
+
+TEST_F(Editing, StartEditingCanBeRefused) {
+    grid.startAnswer = FALSE;
+    grid.SetCurrentCell(1, 1);
+    Type("a");
+    EXPECT_FALSE(grid.IsActiveCurrentCell());
+    EXPECT_EQ(grid.GetValueRowCol(1, 1), "");
+}
+
+TEST_F(Editing, ClicksMoveTheCurrentCellAndASecondClickOrDoubleClickEdits) {
+    Click(3, 2);
+    EXPECT_EQ(Current(), std::make_pair(ROWCOL(3), ROWCOL(2)));
+    EXPECT_FALSE(grid.IsActiveCurrentCell());
+    Click(3, 2);
+    EXPECT_TRUE(grid.IsActiveCurrentCell());
+    grid.calls.clear();
+    Click(4, 3, true);
+    EXPECT_EQ(grid.calls, (Calls{"OnLeftCell(3,2)->4,3", "OnMovedCurrentCell(4,3)", "OnLButtonClickedRowCol(4,3)",
+                                 "OnLButtonDblClkRowCol(4,3)", "OnStartEditing(4,3)"}));
+    EXPECT_TRUE(grid.IsActiveCurrentCell());
+}
+
+TEST_F(Editing, TheReadOnlyLockRefusesWritesToReadOnlyCells) {
+    grid.GetParam()->SetLockReadOnly(FALSE);
+    ASSERT_TRUE(grid.SetStyleRange(CGXRange(2, 2), CGXStyle().SetValue("fixed").SetReadOnly(TRUE)));
+    grid.GetParam()->SetLockReadOnly(TRUE);
+
+    EXPECT_FALSE(grid.SetValueRange(CGXRange(2, 2), "x"));
+    EXPECT_FALSE(grid.SetValueRange(CGXRange(1, 1, 3, 3), "x"));  // all or nothing
+    EXPECT_EQ(grid.GetValueRowCol(1, 1), "");
+    EXPECT_FALSE(grid.SetStyleRange(CGXRange(2, 2), CGXStyle().SetReadOnly(FALSE)));
+    EXPECT_TRUE(grid.SetValueRange(CGXRange(1, 1), "ok"));
+    EXPECT_EQ(grid.GetValueRowCol(2, 2), "fixed");
+
+    // Users never change a read-only cell, lock or no lock.
+    grid.GetParam()->SetLockReadOnly(FALSE);
+    grid.SetCurrentCell(2, 2);
+    grid.calls.clear();
+    Type("y");
+    Key(VK_DELETE);
+    EXPECT_FALSE(grid.IsActiveCurrentCell());
+    EXPECT_TRUE(grid.calls.empty());
+    EXPECT_TRUE(grid.SetValueRange(CGXRange(2, 2), "lifted"));
+    EXPECT_EQ(grid.GetValueRowCol(2, 2), "lifted");
+}
+
+TEST_F(Editing, RemovingTheEditedRowDropsTheEditAndRowsBelowMoveUp) {
+    grid.SetValueRange(CGXRange(3, 1), "three");
+    grid.SetCurrentCell(2, 1);
+    Type("lost");
+    grid.calls.clear();
+    EXPECT_TRUE(grid.RemoveRows(2, 2));
+    EXPECT_TRUE(grid.calls.empty());
+    EXPECT_FALSE(grid.IsCurrentCell());
+    EXPECT_EQ(grid.GetValueRowCol(2, 1), "three");
+    EXPECT_TRUE(grid.SetCurrentCell(2, 1));
+    EXPECT_EQ(EditorText(), "three");
+}

@@ -1,0 +1,156 @@
+// Hit-testing, scrolling, painting and dialog items of the class "GXWND".
+#include "GridFixture.h"
+
+using View = GridFixture;
+
+TEST_F(View, HitTestAndClientRowsAgreeWithCellRectangles) {
+    grid.SetRowCount(1000);
+    grid.ScrollCellInView(500, 2);
+    ASSERT_GT(grid.GetTopRow(), 1u);
+    RECT rc = grid.CalcRectFromRowColExEx(500, 2);
+    ASSERT_FALSE(::IsRectEmpty(&rc));
+    POINT mid{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    ROWCOL r = 0, c = 0;
+    RECT hit{};
+    EXPECT_EQ(grid.HitTest(mid, &r, &c, &hit), GX_CELLHIT);
+    EXPECT_EQ(r, 500u);
+    EXPECT_EQ(c, 2u);
+    EXPECT_TRUE(::EqualRect(&hit, &rc));
+    EXPECT_EQ(grid.GetRow(grid.CalcClientRowFromPt(mid)), 500u);
+    EXPECT_EQ(grid.GetCol(grid.CalcClientColFromPt(mid)), 2u);
+    EXPECT_EQ(grid.HitTest(POINT{5, mid.y}, &r, &c), GX_HEADERHIT);
+    EXPECT_EQ(c, 0u);
+    rc = grid.CalcRectFromRowColExEx(1, 1);  // scrolled away
+    EXPECT_TRUE(::IsRectEmpty(&rc));
+    // Hidden headers: row 0 and column 0 take no room.
+    grid.SetRowHeight(0, 0, 0);
+    grid.SetColWidth(0, 0, 0);
+    grid.SetTopRow(1);
+    EXPECT_EQ(grid.HitTest(POINT{1, 1}, &r, &c), GX_CELLHIT);
+    EXPECT_EQ(r, 1u);
+}
+
+namespace {
+// Counts the cells it formats.
+class CountingFormat : public CGXDrawingAndFormatting {
+public:
+    static inline int calls = 0;
+    std::string GXFormatText(const CGXStyle& s, const char* v, int t, CGXGridCore* g, CGXControl* c) override {
+        ++calls;
+        return "<" + CGXDrawingAndFormatting::GXFormatText(s, v, t, g, c) + ">";
+    }
+};
+
+struct MemoryCanvas {
+    MemoryCanvas(int w, int h) : dc(::CreateCompatibleDC(nullptr)) {
+        BITMAPINFO bi{};
+        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB};
+        bmp.reset(::CreateDIBSection(dc.get(), &bi, DIB_RGB_COLORS, nullptr, nullptr, 0));
+        old = ::SelectObject(dc.get(), bmp.get());
+        RECT all{0, 0, w, h};
+        HBRUSH magenta = ::CreateSolidBrush(RGB(255, 0, 255));
+        ::FillRect(dc.get(), &all, magenta);
+        ::DeleteObject(magenta);
+    }
+    ~MemoryCanvas() { ::SelectObject(dc.get(), old); }
+    COLORREF At(int x, int y) const { return ::GetPixel(dc.get(), x, y); }
+    GXMemDCHandle dc;
+    GXBitmapHandle bmp;
+    HGDIOBJ old;
+};
+}  // namespace
+
+TEST_F(View, PaintingFormatsOnlyTheVisibleCellsThroughTheInstalledObject) {
+    GXSetDaFTools(new CountingFormat);
+    grid.SetRowCount(100000);
+    grid.SetValueRange(CGXRange(1, 1), "a");
+    MemoryCanvas canvas(600, 400);
+    CountingFormat::calls = 0;
+    grid.OnGridDraw(canvas.dc.get(), grid.GetGridRect());
+    const int visibleCells = int((grid.GetColCount() + 1) * (400 / grid.GetRowHeight(1) + 2));
+    EXPECT_GT(CountingFormat::calls, 20);
+    EXPECT_LE(CountingFormat::calls, visibleCells);
+    std::string shown;
+    grid.GetControl(1, 1)->GetControlText(shown, 1, 1, nullptr, grid.LookupStyleRowCol(1, 1));
+    EXPECT_EQ(shown, "<a>");
+    GXSetDaFTools(nullptr);
+    grid.GetControl(1, 1)->GetControlText(shown, 1, 1, nullptr, grid.LookupStyleRowCol(1, 1));
+    EXPECT_EQ(shown, "a");
+}
+
+TEST_F(View, PaintingStaysInsideTheClipBoxAndShowsInteriorColours) {
+    grid.SetStyleRange(CGXRange(2, 2), CGXStyle().SetInterior(RGB(0xC0, 0xC0, 0xC0)).SetReadOnly(TRUE));
+    MemoryCanvas canvas(600, 400);
+    const RECT cell = grid.CalcRectFromRowColExEx(2, 2);
+    grid.OnGridDraw(canvas.dc.get(), cell);
+    EXPECT_EQ(canvas.At((cell.left + cell.right) / 2, cell.top + 3), RGB(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(canvas.At(cell.left - 2, cell.top + 3), RGB(255, 0, 255));  // outside the clip: untouched
+    EXPECT_EQ(canvas.At(cell.left + 3, cell.bottom + 2), RGB(255, 0, 255));
+    // Hidden grid lines leave the interior to the cell edge.
+    grid.GetProperties()->SetDisplayVertLines(FALSE);
+    grid.OnGridDraw(canvas.dc.get(), cell);
+    EXPECT_EQ(canvas.At(cell.right - 1, cell.top + 3), RGB(0xC0, 0xC0, 0xC0));
+}
+
+TEST_F(View, WritesAndMovesNeedNoPaintButPaintMessagesWork) {
+    grid.SetValueRange(CGXRange(1, 1), "x");
+    EXPECT_TRUE(::RedrawWindow(grid.GridWnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW));
+    RECT update{};
+    EXPECT_FALSE(::GetUpdateRect(grid.GridWnd(), &update, FALSE));  // WM_PAINT validated it
+    EXPECT_EQ(::SendMessageA(grid.GridWnd(), WM_ERASEBKGND, 0, 0), 1);
+}
+
+namespace {
+// A dialog template in memory: one "GXWND" item, id 201.
+std::vector<WORD> GridDialogTemplate() {
+    std::vector<WORD> t;
+    auto dword = [&](DWORD v) { t.push_back(LOWORD(v)); t.push_back(HIWORD(v)); };
+    auto text = [&](const char* s) { for (; *s; ++s) t.push_back(WORD(*s)); t.push_back(0); };
+    dword(WS_POPUP | WS_VISIBLE | DS_SETFONT | DS_MODALFRAME);
+    dword(0);
+    t.push_back(1);  // items
+    t.insert(t.end(), {0, 0, 200, 100});
+    t.push_back(0);  // menu
+    t.push_back(0);  // class
+    text("grid dialog");
+    t.push_back(8);
+    text("MS Shell Dlg");
+    while (t.size() % 2) t.push_back(0);  // DWORD alignment of the item
+    dword(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER);
+    dword(0);
+    t.insert(t.end(), {4, 4, 150, 60, 201});
+    text("GXWND");
+    text("");
+    t.push_back(0);
+    return t;
+}
+}  // namespace
+
+TEST_F(View, ADialogItemOfTheKitClassBecomesAGridWindow) {
+    std::vector<WORD> tpl = GridDialogTemplate();
+    HWND dlg = ::CreateDialogIndirectParamA(::GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEA>(tpl.data()),
+                                            m_top, [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+    ASSERT_TRUE(dlg);
+    {
+        RecordingGrid item;
+        ASSERT_TRUE(item.SubclassDlgItem(201, dlg));
+        RecordingGrid second;
+        EXPECT_FALSE(second.SubclassDlgItem(201, dlg));  // one object per window
+        EXPECT_FALSE(second.SubclassDlgItem(999, dlg));
+        item.Initialize();
+        item.SetRowCount(2);
+        item.SetColCount(2);
+        item.SetCurrentCell(1, 1);
+        ::SetFocus(item.GridWnd());
+        ::SendMessageA(item.GridWnd(), WM_CHAR, 'z', 1);
+        EXPECT_EQ(item.calls, (Calls{"OnMovedCurrentCell(1,1)", "OnStartEditing(1,1)", "OnModifyCell(1,1)"}));
+        const UINT code = UINT(::SendMessageA(item.GridWnd(), WM_GETDLGCODE, 0, 0));
+        EXPECT_EQ(code & (DLGC_WANTARROWS | DLGC_WANTCHARS), UINT(DLGC_WANTARROWS | DLGC_WANTCHARS));
+        // Focus leaving the grid ends the edit.
+        ::SetFocus(m_top);
+        EXPECT_EQ(item.GetValueRowCol(1, 1), "z");
+    }
+    // The object's destructor took the window with it.
+    EXPECT_FALSE(::GetDlgItem(dlg, 201));
+    ::DestroyWindow(dlg);
+}
