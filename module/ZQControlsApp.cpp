@@ -4,14 +4,20 @@
 
 #include "ObjectMap.h"
 #include "ZQControls.h"
+#include "common/CZQDrawingTools.h"
 #include "framework/ModuleState.h"
+#include "gridkit/GXKit.h"
+
+#include <new>
 
 // The one application object of the process.
 CZQControlsApp theApp;
 
 BOOL CZQControlsApp::InitInstance() {
-    // GRID KIT START-UP: GXInit(); then install the library's drawing-and-formatting
-    // object for every grid: GXSetDaFTools(new CZQDrawingTools).
+    // The grid class lives in this DLL, so its dialog templates find "GXWND".
+    GXInit();
+    // Every grid formats its cells through the library's object; the kit owns it.
+    GXSetDaFTools(new (std::nothrow) CZQDrawingTools);
 
     // The result is not looked at: a host that initialised COM already gets S_FALSE,
     // one in another apartment model RPC_E_CHANGED_MODE; either way the library runs.
@@ -23,8 +29,10 @@ BOOL CZQControlsApp::InitInstance() {
 
 int CZQControlsApp::ExitInstance() {
     fw::ModuleState state;
-    // GRID KIT SHUTDOWN: GXSetDaFTools(NULL); GXForceTerminate(). The drawing tools
-    // object is the kit's from installation on; the library does not delete it.
+    // The drawing tools object is the kit's from installation on; the library does not
+    // delete it.
+    GXSetDaFTools(nullptr);
+    GXForceTerminate();
 
     zq::ComServer().Term();
     return fw::WinApp::ExitInstance();
