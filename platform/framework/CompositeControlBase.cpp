@@ -1,0 +1,539 @@
+#include "framework/CompositeControlBase.h"
+
+#include <cstring>
+#include <vector>
+
+#include "framework/Hresult.h"
+#include "framework/Module.h"
+#include "framework/ModuleState.h"
+#include "framework/Variant.h"
+
+namespace fw {
+
+namespace {
+
+constexpr DWORD kMiscStatus = OLEMISC_RECOMPOSEONRESIZE | OLEMISC_CANTLINKINSIDE | OLEMISC_INSIDEOUT |
+                              OLEMISC_ACTIVATEWHENVISIBLE | OLEMISC_SETCLIENTSITEFIRST;
+constexpr DWORD kViewStatus = VIEWSTATUS_OPAQUE | VIEWSTATUS_SOLIDBKGND;
+
+INT_PTR CALLBACK MeasureProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+
+LONG PixelsToHimetric(LONG pixels, int dpi) { return ::MulDiv(pixels, 2540, dpi); }
+
+bool IsSelfOrDescendant(HWND ancestor, HWND window) {
+    return window && (window == ancestor || ::IsChild(ancestor, window));
+}
+
+// Dialog procedures answer these messages in their return value, all others in DWLP_MSGRESULT.
+bool AnswersDirectly(UINT message) {
+    switch (message) {
+    case WM_INITDIALOG:
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case WM_COMPAREITEM:
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+    case WM_QUERYDRAGICON:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+CompositeControlBase::CompositeControlBase(const CLSID& clsid, UINT dialogId, std::initializer_list<const IID*> points)
+    : ExtentPersistence(clsid, SIZEL{0, 0}),
+      ConnectionPointContainer(points),
+      m_clsid(clsid),
+      m_dialogId(dialogId),
+      m_backColor(::GetSysColor(COLOR_BTNFACE)) {
+    if (points.size() > 1) m_defaultSource = *points.begin()[1];
+}
+
+CompositeControlBase::~CompositeControlBase() = default;
+
+HRESULT CompositeControlBase::FinalConstruct() {
+    ModuleState state;
+    m_sizeExtent = DialogExtent();
+    return m_sizeExtent.cx > 0 && m_sizeExtent.cy > 0 ? S_OK : E_FAIL;
+}
+
+void CompositeControlBase::FinalRelease() {
+    if (m_hWnd) ::DestroyWindow(m_hWnd);
+    m_inPlaceSite.reset();
+    m_clientSite.reset();
+    m_viewSink.reset();
+    m_oleAdvise.reset();
+    m_dataAdvise.reset();
+}
+
+// The dialog's size: an item-less copy of the template measured as a hidden window, so the
+// dialog font's units are the ones the real dialog gets.
+SIZEL CompositeControlBase::DialogExtent() const {
+    const HINSTANCE instance = ResourceInstance();
+    const HRSRC res = ::FindResourceW(instance, MAKEINTRESOURCEW(m_dialogId), MAKEINTRESOURCEW(5));  // RT_DIALOG
+    if (!res) return {0, 0};
+    const HGLOBAL data = ::LoadResource(instance, res);
+    const DWORD size = ::SizeofResource(instance, res);
+    const void* bytes = data ? ::LockResource(data) : nullptr;
+    if (!bytes || size < sizeof(DLGTEMPLATE)) return {0, 0};
+    std::vector<DWORD> copy((size + 3) / 4);
+    std::memcpy(copy.data(), bytes, size);
+    auto* words = reinterpret_cast<WORD*>(copy.data());
+    const bool extended = words[0] == 1 && words[1] == 0xFFFF;
+    words[extended ? 8 : 4] = 0;  // the item count
+    UniqueWindow probe(::CreateDialogIndirectParamW(instance, reinterpret_cast<const DLGTEMPLATE*>(copy.data()),
+                                                    HWND_MESSAGE, MeasureProc, 0));
+    if (!probe) return {0, 0};
+    RECT client{};
+    ::GetClientRect(probe.get(), &client);
+    const HDC screen = ::GetDC(nullptr);
+    const int dpiX = ::GetDeviceCaps(screen, LOGPIXELSX), dpiY = ::GetDeviceCaps(screen, LOGPIXELSY);
+    ::ReleaseDC(nullptr, screen);
+    return {PixelsToHimetric(client.right, dpiX), PixelsToHimetric(client.bottom, dpiY)};
+}
+
+INT_PTR CALLBACK CompositeControlBase::DialogProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {
+    if (message == WM_INITDIALOG) {
+        ::SetWindowLongPtrW(hwnd, DWLP_USER, lp);
+        reinterpret_cast<CompositeControlBase*>(lp)->m_hWnd = hwnd;
+    }
+    auto* self = reinterpret_cast<CompositeControlBase*>(::GetWindowLongPtrW(hwnd, DWLP_USER));
+    if (!self) return FALSE;
+    ModuleState state;
+    const std::optional<LRESULT> result =
+        GuardedOr(std::optional<LRESULT>{}, [&] { return self->ProcessMessage(message, wp, lp); });
+    if (message == WM_NCDESTROY) {
+        ::SetWindowLongPtrW(hwnd, DWLP_USER, 0);
+        self->m_hWnd = nullptr;
+        self->m_focusChild = nullptr;
+    }
+    if (!result) return FALSE;
+    if (AnswersDirectly(message)) return static_cast<INT_PTR>(*result);
+    ::SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, *result);
+    return TRUE;
+}
+
+std::optional<LRESULT> CompositeControlBase::BaseMessage(UINT message, WPARAM, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        return FALSE;  // the focus is the container's to give
+    case WM_SETFOCUS: {
+        HWND target = m_focusChild && ::IsChild(m_hWnd, m_focusChild) ? m_focusChild : nullptr;
+        if (!target) target = ::GetNextDlgTabItem(m_hWnd, nullptr, FALSE);
+        if (target && target != m_hWnd) ::SetFocus(target);
+        return 0;
+    }
+    case WM_CTLCOLORDLG:
+        if (m_backBrush) return reinterpret_cast<LRESULT>(m_backBrush.get());
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+void CompositeControlBase::OnDraw(HDC dc, const RECT& bounds) {
+    UniqueBrush brush(::CreateSolidBrush(m_backColor));
+    if (brush) ::FillRect(dc, &bounds, brush.get());
+}
+
+void CompositeControlBase::ReadAmbientBackColor() {
+    m_backColor = ::GetSysColor(COLOR_BTNFACE);
+    if (m_clientSite) {
+        if (ComPtr<IDispatch> ambient = m_clientSite.try_query<IDispatch>()) {
+            DISPPARAMS none{};
+            Variant value, number;
+            if (SUCCEEDED(ambient->Invoke(DISPID_AMBIENT_BACKCOLOR, IID_NULL, LOCALE_USER_DEFAULT,
+                                          DISPATCH_PROPERTYGET, &none, value.receive(), nullptr, nullptr)) &&
+                SUCCEEDED(value.ChangeTypeTo(VT_I4, number))) {
+                COLORREF colour = 0;
+                if (SUCCEEDED(::OleTranslateColor(static_cast<OLE_COLOR>(number.get().lVal), nullptr, &colour)))
+                    m_backColor = colour;
+            }
+        }
+    }
+    m_backBrush.reset(::CreateSolidBrush(m_backColor));
+    if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+HRESULT CompositeControlBase::SendViewChange() {
+    if (m_viewSink) m_viewSink->OnViewChange(DVASPECT_CONTENT, -1);
+    return S_OK;
+}
+
+// --- IViewObject, IViewObject2, IViewObjectEx
+
+STDMETHODIMP CompositeControlBase::Draw(DWORD aspect, LONG, void*, DVTARGETDEVICE*, HDC, HDC dc, LPCRECTL bounds,
+                                        LPCRECTL, BOOL(STDMETHODCALLTYPE*)(ULONG_PTR), ULONG_PTR) {
+    return ComCall([&]() -> HRESULT {
+        if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
+        FW_RETURN_HR_IF_NULL(E_INVALIDARG, dc);
+        FW_RETURN_HR_IF_NULL(E_INVALIDARG, bounds);
+        const RECT r{bounds->left, bounds->top, bounds->right, bounds->bottom};
+        OnDraw(dc, r);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP CompositeControlBase::SetAdvise(DWORD aspects, DWORD flags, IAdviseSink* sink) {
+    m_viewSink = ComPtr<IAdviseSink>(sink);
+    m_viewAspects = aspects;
+    m_viewFlags = flags;
+    return S_OK;
+}
+
+STDMETHODIMP CompositeControlBase::GetAdvise(DWORD* aspects, DWORD* flags, IAdviseSink** sink) {
+    if (aspects) *aspects = m_viewAspects;
+    if (flags) *flags = m_viewFlags;
+    if (sink) {
+        *sink = nullptr;
+        if (m_viewSink) return m_viewSink.copy_to(sink);
+    }
+    return S_OK;
+}
+
+STDMETHODIMP CompositeControlBase::GetExtent(DWORD aspect, LONG, DVTARGETDEVICE*, LPSIZEL size) {
+    return GetExtent(aspect, size);
+}
+
+STDMETHODIMP CompositeControlBase::GetRect(DWORD aspect, LPRECTL rect) {
+    FW_RETURN_HR_IF_NULL(E_POINTER, rect);
+    if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
+    *rect = RECTL{0, 0, m_sizeExtent.cx, m_sizeExtent.cy};
+    return S_OK;
+}
+
+STDMETHODIMP CompositeControlBase::GetViewStatus(DWORD* status) {
+    FW_RETURN_HR_IF_NULL(E_POINTER, status);
+    *status = kViewStatus;
+    return S_OK;
+}
+
+STDMETHODIMP CompositeControlBase::QueryHitPoint(DWORD aspect, LPCRECT bounds, POINT point, LONG, DWORD* result) {
+    FW_RETURN_HR_IF_NULL(E_POINTER, result);
+    FW_RETURN_HR_IF_NULL(E_POINTER, bounds);
+    if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
+    *result = ::PtInRect(bounds, point) ? HITRESULT_HIT : HITRESULT_OUTSIDE;
+    return S_OK;
+}
+
+STDMETHODIMP CompositeControlBase::QueryHitRect(DWORD aspect, LPCRECT bounds, LPCRECT rect, LONG, DWORD* result) {
+    FW_RETURN_HR_IF_NULL(E_POINTER, result);
+    FW_RETURN_HR_IF_NULL(E_POINTER, bounds);
+    FW_RETURN_HR_IF_NULL(E_POINTER, rect);
+    if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
+    RECT common{};
+    *result = ::IntersectRect(&common, bounds, rect) ? HITRESULT_HIT : HITRESULT_OUTSIDE;
+    return S_OK;
+}
+
+// --- IOleWindow, IOleInPlaceObject
+
+STDMETHODIMP CompositeControlBase::GetWindow(HWND* window) {
+    FW_RETURN_HR_IF_NULL(E_POINTER, window);
+    *window = m_hWnd;
+    return m_hWnd ? S_OK : E_FAIL;
+}
+
+STDMETHODIMP CompositeControlBase::InPlaceDeactivate() {
+    return ComCall([&]() -> HRESULT {
+        if (!m_hWnd && !m_inPlaceSite) return S_OK;
+        FW_RETURN_IF_FAILED(UIDeactivate());
+        if (m_hWnd) ::DestroyWindow(m_hWnd);  // m_hWnd is cleared at WM_NCDESTROY
+        ComPtr<IOleInPlaceSite> site = std::move(m_inPlaceSite);
+        return site ? site->OnInPlaceDeactivate() : S_OK;
+    });
+}
+
+STDMETHODIMP CompositeControlBase::UIDeactivate() {
+    return ComCall([&]() -> HRESULT {
+        if (!m_uiActive) return S_OK;
+        m_uiActive = false;
+        const HWND focus = ::GetFocus();
+        if (m_hWnd && focus != m_hWnd && ::IsChild(m_hWnd, focus)) m_focusChild = focus;
+        if (!m_inPlaceSite) return S_OK;
+        ComPtr<IOleInPlaceFrame> frame;
+        ComPtr<IOleInPlaceUIWindow> document;
+        RECT position{}, clip{};
+        OLEINPLACEFRAMEINFO info{sizeof info};
+        if (SUCCEEDED(m_inPlaceSite->GetWindowContext(frame.put(), document.put(), &position, &clip, &info))) {
+            if (document) document->SetActiveObject(nullptr, nullptr);
+            if (frame) frame->SetActiveObject(nullptr, nullptr);
+        }
+        // A site that does not track UI activation (E_NOTIMPL) has nothing to undo.
+        const HRESULT hr = m_inPlaceSite->OnUIDeactivate(FALSE);
+        return hr == E_NOTIMPL ? S_OK : hr;
+    });
+}
+
+STDMETHODIMP CompositeControlBase::SetObjectRects(LPCRECT position, LPCRECT) {
+    FW_RETURN_HR_IF_NULL(E_POINTER, position);
+    return ComCall([&]() -> HRESULT {
+        if (m_hWnd &&
+            !::SetWindowPos(m_hWnd, nullptr, position->left, position->top, position->right - position->left,
+                            position->bottom - position->top, SWP_NOZORDER | SWP_NOACTIVATE))
+            return HrFromLastError();
+        return S_OK;
+    });
+}
+
+// --- IOleInPlaceActiveObject
+
+STDMETHODIMP CompositeControlBase::TranslateAccelerator(LPMSG msg) {
+    FW_RETURN_HR_IF_NULL(E_POINTER, msg);
+    return ComCall([&]() -> HRESULT {
+        const bool keyboard = msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST;
+        if (!keyboard || !m_hWnd || !IsSelfOrDescendant(m_hWnd, msg->hwnd)) return S_FALSE;
+        return ::IsDialogMessageW(m_hWnd, msg) ? S_OK : S_FALSE;
+    });
+}
+
+// --- IOleControl
+
+STDMETHODIMP CompositeControlBase::GetControlInfo(CONTROLINFO* info) {
+    FW_RETURN_HR_IF_NULL(E_POINTER, info);
+    info->hAccel = nullptr;  // no mnemonics
+    info->cAccel = 0;
+    info->dwFlags = 0;
+    return S_OK;
+}
+
+STDMETHODIMP CompositeControlBase::OnAmbientPropertyChange(DISPID id) {
+    return ComCall([&]() -> HRESULT {
+        if (id == DISPID_AMBIENT_BACKCOLOR || id == DISPID_UNKNOWN) ReadAmbientBackColor();
+        return S_OK;
+    });
+}
+
+// --- IOleObject
+
+STDMETHODIMP CompositeControlBase::SetClientSite(IOleClientSite* site) {
+    return ComCall([&]() -> HRESULT {
+        m_clientSite = ComPtr<IOleClientSite>(site);
+        ReadAmbientBackColor();
+        return S_OK;
+    });
+}
+
+STDMETHODIMP CompositeControlBase::GetClientSite(IOleClientSite** site) {
+    FW_RETURN_HR_IF_NULL(E_POINTER, site);
+    *site = nullptr;
+    return m_clientSite ? m_clientSite.copy_to(site) : S_OK;
+}
+
+STDMETHODIMP CompositeControlBase::Close(DWORD saveOption) {
+    return ComCall([&]() -> HRESULT {
+        FW_RETURN_IF_FAILED(InPlaceDeactivate());
+        const bool save = saveOption == OLECLOSE_SAVEIFDIRTY || saveOption == OLECLOSE_PROMPTSAVE;
+        if (save && m_bRequiresSave && m_clientSite) {
+            FW_RETURN_IF_FAILED(m_clientSite->SaveObject());
+            if (m_oleAdvise) m_oleAdvise->SendOnSave();
+        }
+        if (m_oleAdvise) m_oleAdvise->SendOnClose();
+        m_viewSink.reset();
+        return S_OK;
+    });
+}
+
+STDMETHODIMP CompositeControlBase::DoVerb(LONG verb, LPMSG, IOleClientSite* site, LONG, HWND, LPCRECT position) {
+    return ComCall([&]() -> HRESULT {
+        if (site && !m_clientSite) FW_RETURN_IF_FAILED(SetClientSite(site));
+        switch (verb) {
+        case OLEIVERB_PRIMARY:
+        case OLEIVERB_SHOW:
+        case OLEIVERB_UIACTIVATE:
+        case OLEIVERB_INPLACEACTIVATE:
+            return InPlaceActivate(verb, position);
+        case OLEIVERB_HIDE:
+            FW_RETURN_IF_FAILED(UIDeactivate());
+            if (m_hWnd) ::ShowWindow(m_hWnd, SW_HIDE);
+            return S_OK;
+        case OLEIVERB_DISCARDUNDOSTATE:
+            return S_OK;
+        case OLEIVERB_OPEN:
+            return E_NOTIMPL;
+        default:
+            return verb > 0 ? OLEOBJ_S_INVALIDVERB : E_NOTIMPL;
+        }
+    });
+}
+
+HRESULT CompositeControlBase::InPlaceActivate(LONG verb, const RECT* requested) {
+    FW_RETURN_HR_IF_NULL(E_UNEXPECTED, m_clientSite);
+    if (!m_inPlaceSite) FW_RETURN_IF_FAILED(m_clientSite.query(m_inPlaceSite));
+    ComPtr<IOleInPlaceFrame> frame;
+    ComPtr<IOleInPlaceUIWindow> document;
+    RECT position{}, clip{};
+    OLEINPLACEFRAMEINFO info{sizeof info};
+    if (!m_hWnd) {
+        const HRESULT can = m_inPlaceSite->CanInPlaceActivate();
+        FW_RETURN_IF_FAILED(can);
+        if (can != S_OK) return E_FAIL;
+        FW_RETURN_IF_FAILED(m_inPlaceSite->OnInPlaceActivate());
+        HWND parent = nullptr;
+        HRESULT hr = m_inPlaceSite->GetWindow(&parent);
+        if (SUCCEEDED(hr))
+            hr = m_inPlaceSite->GetWindowContext(frame.put(), document.put(), &position, &clip, &info);
+        if (SUCCEEDED(hr)) hr = CreateDialogWindow(parent, requested ? *requested : position);
+        if (FAILED(hr)) {
+            ComPtr<IOleInPlaceSite> site = std::move(m_inPlaceSite);
+            site->OnInPlaceDeactivate();
+            return hr;
+        }
+        ::ShowWindow(m_hWnd, SW_SHOWNA);
+    }
+    if (verb == OLEIVERB_INPLACEACTIVATE || m_uiActive) return S_OK;
+
+    m_uiActive = true;
+    FW_RETURN_IF_FAILED(m_inPlaceSite->OnUIActivate());
+    if (!frame && !document)
+        FW_RETURN_IF_FAILED(m_inPlaceSite->GetWindowContext(frame.put(), document.put(), &position, &clip, &info));
+    if (!IsSelfOrDescendant(m_hWnd, ::GetFocus())) ::SetFocus(m_hWnd);
+    IOleInPlaceActiveObject* active = this;
+    if (document) document->SetActiveObject(active, nullptr);
+    if (frame) frame->SetActiveObject(active, nullptr);
+    return S_OK;
+}
+
+HRESULT CompositeControlBase::CreateDialogWindow(HWND parent, const RECT& position) {
+    const HWND dialog = ::CreateDialogParamW(ResourceInstance(), MAKEINTRESOURCEW(m_dialogId), parent, DialogProc,
+                                             reinterpret_cast<LPARAM>(this));
+    if (!dialog) return HrFromLastError();
+    ::SetWindowPos(dialog, nullptr, position.left, position.top, position.right - position.left,
+                   position.bottom - position.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    return S_OK;
+}
+
+STDMETHODIMP CompositeControlBase::EnumVerbs(IEnumOLEVERB** verbs) {
+    FW_RETURN_HR_IF_NULL(E_POINTER, verbs);
+    return ::OleRegEnumVerbs(m_clsid, verbs);
+}
+
+STDMETHODIMP CompositeControlBase::GetUserType(DWORD form, LPOLESTR* type) {
+    FW_RETURN_HR_IF_NULL(E_POINTER, type);
+    return ::OleRegGetUserType(m_clsid, form, type);
+}
+
+STDMETHODIMP CompositeControlBase::SetExtent(DWORD aspect, SIZEL* size) {
+    FW_RETURN_HR_IF_NULL(E_POINTER, size);
+    if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
+    if (size->cx != m_sizeExtent.cx || size->cy != m_sizeExtent.cy) {
+        ExtentPersistence::SetExtent(*size);
+        FW_RETURN_IF_FAILED(SendViewChange());
+    }
+    return S_OK;
+}
+
+STDMETHODIMP CompositeControlBase::GetExtent(DWORD aspect, SIZEL* size) {
+    FW_RETURN_HR_IF_NULL(E_POINTER, size);
+    if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
+    *size = m_sizeExtent;
+    return S_OK;
+}
+
+STDMETHODIMP CompositeControlBase::Advise(IAdviseSink* sink, DWORD* cookie) {
+    FW_RETURN_HR_IF_NULL(E_POINTER, cookie);
+    if (!m_oleAdvise) FW_RETURN_IF_FAILED(::CreateOleAdviseHolder(m_oleAdvise.put()));
+    return m_oleAdvise->Advise(sink, cookie);
+}
+
+STDMETHODIMP CompositeControlBase::Unadvise(DWORD cookie) {
+    return m_oleAdvise ? m_oleAdvise->Unadvise(cookie) : OLE_E_NOCONNECTION;
+}
+
+STDMETHODIMP CompositeControlBase::EnumAdvise(IEnumSTATDATA** advises) {
+    FW_RETURN_HR_IF_NULL(E_POINTER, advises);
+    *advises = nullptr;
+    return m_oleAdvise ? m_oleAdvise->EnumAdvise(advises) : E_FAIL;
+}
+
+STDMETHODIMP CompositeControlBase::GetMiscStatus(DWORD, DWORD* status) {
+    FW_RETURN_HR_IF_NULL(E_POINTER, status);
+    *status = kMiscStatus;
+    return S_OK;
+}
+
+// --- ISpecifyPropertyPages
+
+STDMETHODIMP CompositeControlBase::GetPages(CAUUID* pages) {
+    FW_RETURN_HR_IF_NULL(E_POINTER, pages);
+    pages->cElems = 0;
+    pages->pElems = nullptr;
+    return S_OK;
+}
+
+// --- IQuickActivate
+
+STDMETHODIMP CompositeControlBase::QuickActivate(QACONTAINER* container, QACONTROL* control) {
+    FW_RETURN_HR_IF_NULL(E_POINTER, container);
+    FW_RETURN_HR_IF_NULL(E_POINTER, control);
+    if (container->cbSize < sizeof(QACONTAINER) || control->cbSize < sizeof(QACONTROL)) return E_INVALIDARG;
+    return ComCall([&]() -> HRESULT {
+        FW_RETURN_IF_FAILED(SetClientSite(container->pClientSite));
+        if (container->pAdviseSink) FW_RETURN_IF_FAILED(SetAdvise(DVASPECT_CONTENT, 0, container->pAdviseSink));
+        control->dwPropNotifyCookie = 0;
+        control->dwEventCookie = 0;
+        // A sink that lacks the interface is the container's choice: its cookie stays 0,
+        // which tells the container to connect in the ordinary way.
+        if (container->pPropertyNotifySink &&
+            FAILED(Point(0).Advise(container->pPropertyNotifySink, &control->dwPropNotifyCookie)))
+            control->dwPropNotifyCookie = 0;
+        if (container->pUnkEventSink && m_defaultSource != IID_NULL &&
+            FAILED(Point(1).Advise(container->pUnkEventSink, &control->dwEventCookie)))
+            control->dwEventCookie = 0;
+        COLORREF colour = 0;
+        if (SUCCEEDED(::OleTranslateColor(container->colorBack, nullptr, &colour))) {
+            m_backColor = colour;
+            m_backBrush.reset(::CreateSolidBrush(colour));
+        }
+        control->dwMiscStatus = kMiscStatus;
+        control->dwViewStatus = kViewStatus;
+        control->dwPointerActivationPolicy = 0;
+        return S_OK;
+    });
+}
+
+STDMETHODIMP CompositeControlBase::SetContentExtent(LPSIZEL size) { return SetExtent(DVASPECT_CONTENT, size); }
+
+STDMETHODIMP CompositeControlBase::GetContentExtent(LPSIZEL size) { return GetExtent(DVASPECT_CONTENT, size); }
+
+// --- IDataObject
+
+STDMETHODIMP CompositeControlBase::DAdvise(FORMATETC* format, DWORD flags, IAdviseSink* sink, DWORD* cookie) {
+    FW_RETURN_HR_IF_NULL(E_POINTER, cookie);
+    if (!m_dataAdvise) FW_RETURN_IF_FAILED(::CreateDataAdviseHolder(m_dataAdvise.put()));
+    return m_dataAdvise->Advise(this, format, flags, sink, cookie);
+}
+
+STDMETHODIMP CompositeControlBase::DUnadvise(DWORD cookie) {
+    return m_dataAdvise ? m_dataAdvise->Unadvise(cookie) : OLE_E_NOCONNECTION;
+}
+
+STDMETHODIMP CompositeControlBase::EnumDAdvise(IEnumSTATDATA** advises) {
+    FW_RETURN_HR_IF_NULL(E_POINTER, advises);
+    *advises = nullptr;
+    return m_dataAdvise ? m_dataAdvise->EnumAdvise(advises) : OLE_E_ADVISENOTSUPPORTED;
+}
+
+// --- IProvideClassInfo, IProvideClassInfo2
+
+STDMETHODIMP CompositeControlBase::GetClassInfo(ITypeInfo** info) {
+    FW_RETURN_HR_IF_NULL(E_POINTER, info);
+    return GetTypeInfoOf(m_clsid, info);
+}
+
+STDMETHODIMP CompositeControlBase::GetGUID(DWORD kind, GUID* guid) {
+    FW_RETURN_HR_IF_NULL(E_POINTER, guid);
+    if (kind != GUIDKIND_DEFAULT_SOURCE_DISP_IID) return E_INVALIDARG;
+    if (m_defaultSource == IID_NULL) return E_FAIL;
+    *guid = m_defaultSource;
+    return S_OK;
+}
+
+}  // namespace fw

@@ -1,0 +1,4 @@
+#pragma once
+#define IDD_AXFIXTURE 300
+#define IDC_AXFIXTURE_EDIT 301
+#define IDC_AXFIXTURE_BUTTON 302
