@@ -45,7 +45,7 @@ struct AxHost {
                                           ::GetModuleHandleW(nullptr), nullptr));
             parent = frame.get();
         }
-        axWindow = ::CreateWindowExW(0, L"AtlAxWin", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, where.left, where.top,
+        axWindow = ::CreateWindowExW(WS_EX_CONTROLPARENT, L"AtlAxWin", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, where.left, where.top,
                                      where.right - where.left, where.bottom - where.top, parent, nullptr,
                                      ::GetModuleHandleW(nullptr), nullptr);
         if (!axWindow) return;
