@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "framework/ControlSite.h"
+#include "framework/DialogTemplate.h"
 #include "framework/Hresult.h"
 #include "framework/Module.h"
 #include "framework/ModuleState.h"
@@ -402,12 +404,30 @@ HRESULT CompositeControlBase::InPlaceActivate(LONG verb, const RECT* requested) 
 }
 
 HRESULT CompositeControlBase::CreateDialogWindow(HWND parent, const RECT& position) {
-    const HWND dialog = ::CreateDialogParamW(ResourceInstance(), MAKEINTRESOURCEW(m_dialogId), parent, DialogProc,
-                                             reinterpret_cast<LPARAM>(this));
+    const HINSTANCE instance = ResourceInstance();
+    const DialogTemplate dialogTemplate = DialogTemplate::Load(instance, m_dialogId);
+    if (dialogTemplate.empty()) return HRESULT_FROM_WIN32(ERROR_RESOURCE_NAME_NOT_FOUND);
+    if (dialogTemplate.hostedControls() > 0 && !ControlSite::RegisterWindowClass()) return HrFromLastError();
+    const HWND dialog = ::CreateDialogIndirectParamW(instance, dialogTemplate.get(), parent, DialogProc,
+                                                     reinterpret_cast<LPARAM>(this));
     if (!dialog) return HrFromLastError();
     ::SetWindowPos(dialog, nullptr, position.left, position.top, position.right - position.left,
                    position.bottom - position.top, SWP_NOZORDER | SWP_NOACTIVATE);
     return S_OK;
+}
+
+HRESULT CompositeControlBase::QueryHostedControl(int id, REFIID iid, void** out) const {
+    FW_RETURN_HR_IF_NULL(E_POINTER, out);
+    *out = nullptr;
+    const ControlSite* site = m_hWnd ? ControlSite::FromWindow(::GetDlgItem(m_hWnd, id)) : nullptr;
+    FW_RETURN_HR_IF_NULL(E_FAIL, site);
+    return site->QueryControl(iid, out);
+}
+
+HRESULT CompositeControlBase::AdviseHostedControl(int id, IUnknown* sink, REFIID iid) {
+    ControlSite* site = m_hWnd ? ControlSite::FromWindow(::GetDlgItem(m_hWnd, id)) : nullptr;
+    FW_RETURN_HR_IF_NULL(E_FAIL, site);
+    return site->AdviseEvents(sink, iid);
 }
 
 STDMETHODIMP CompositeControlBase::EnumVerbs(IEnumOLEVERB** verbs) {

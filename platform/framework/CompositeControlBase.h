@@ -44,6 +44,12 @@ public:
     COLORREF BackColor() const noexcept { return m_backColor; }
     // The dialog's child that gets the focus when the control does; null: the first tab item.
     void RememberFocus(HWND child) noexcept { m_focusChild = child; }
+    // The ActiveX control hosted in the dialog's item `id` (created from the dialog resource
+    // and its init data when the dialog was made).
+    HRESULT QueryHostedControl(int id, REFIID iid, void** out) const;
+    // Connects `sink` to that control's events (IID_NULL: its default source); the
+    // connection ends when the dialog goes.
+    HRESULT AdviseHostedControl(int id, IUnknown* sink, REFIID iid = IID_NULL);
 
     // A control that has its own calls these first.
     HRESULT FinalConstruct();

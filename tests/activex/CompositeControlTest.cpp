@@ -15,6 +15,7 @@
 #include "AxTest.h"
 #include "AxTestRes.h"
 #include "CAxFixture.h"
+#include "CAxOuter.h"
 #include "framework/ClassFactory.h"
 #include "framework/ComObject.h"
 #include "framework/ComPtr.h"
@@ -34,16 +35,21 @@ public:
         ComPtr<IClassFactory> factory;
         ASSERT_EQ(fw::ClassFactory::Create(fw::CreatorFor<CAxFixture>, false, factory.put()), S_OK);
         ASSERT_EQ(::CoRegisterClassObject(CLSID_AxFixture, factory.get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
-                                          &m_cookie),
+                                          &m_cookies[0]),
+                  S_OK);
+        ComPtr<IClassFactory> outer;
+        ASSERT_EQ(fw::ClassFactory::Create(fw::CreatorFor<CAxOuter>, false, outer.put()), S_OK);
+        ASSERT_EQ(::CoRegisterClassObject(CLSID_AxOuter, outer.get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
+                                          &m_cookies[1]),
                   S_OK);
     }
     void TearDown() override {
-        ::CoRevokeClassObject(m_cookie);
+        for (DWORD cookie : m_cookies) ::CoRevokeClassObject(cookie);
         ::OleUninitialize();
     }
 
 private:
-    DWORD m_cookie = 0;
+    DWORD m_cookies[2] = {};
 };
 const auto* const g_env = ::testing::AddGlobalTestEnvironment(new OleEnvironment);
 
