@@ -1,5 +1,6 @@
 #pragma once
-// A small composite control on the framework's base: a dialog with an edit and a button.
+// A small composite control on the framework's base: a dialog with an edit, a button and a
+// grid window.
 // It records its messages so tests can check what ran and in which order.
 #include <windows.h>
 #include <optional>

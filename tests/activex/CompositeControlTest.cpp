@@ -19,6 +19,7 @@
 #include "framework/ClassFactory.h"
 #include "framework/ComObject.h"
 #include "framework/ComPtr.h"
+#include "gridkit/GXKit.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ class OleEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         ASSERT_EQ(::OleInitialize(nullptr), S_OK);
+        ASSERT_TRUE(GXInit());  // the fixture's dialog holds a grid window
         ComPtr<IClassFactory> factory;
         ASSERT_EQ(fw::ClassFactory::Create(fw::CreatorFor<CAxFixture>, false, factory.put()), S_OK);
         ASSERT_EQ(::CoRegisterClassObject(CLSID_AxFixture, factory.get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
@@ -113,6 +115,16 @@ TEST_F(CompositeControlTest, AtlAxWinInPlaceActivatesTheDialogWithItsLayout) {
     EXPECT_EQ(edit.left, editPlace.left);
     EXPECT_EQ(edit.top, editPlace.top);
     EXPECT_EQ(edit.bottom - edit.top, editPlace.bottom);
+    const HWND grid = ::GetDlgItem(dialog, IDC_AXFIXTURE_GRID);
+    char gridClass[16] = {};
+    ::GetClassNameA(grid, gridClass, sizeof gridClass);
+    EXPECT_STREQ(gridClass, "GXWND");
+    const RECT gridRect = ChildRect(dialog, IDC_AXFIXTURE_GRID);
+    const RECT gridPlace = DialogUnits(dialog, {4, 40, 112, 20});
+    EXPECT_EQ(gridRect.left, gridPlace.left);
+    EXPECT_EQ(gridRect.top, gridPlace.top);
+    EXPECT_EQ(gridRect.right - gridRect.left, gridPlace.right);
+    EXPECT_EQ(gridRect.bottom - gridRect.top, gridPlace.bottom);
 
     // The dialog fills the container's window.
     RECT hostClient{}, dialogClient{};
@@ -176,7 +188,7 @@ TEST_F(CompositeControlTest, ExtentIsTheDialogSizeAndPersistsAsTwelveBytes) {
     ASSERT_EQ(host.created, S_OK);
     const HWND dialog = DialogOf(host.control.get());
     ASSERT_TRUE(dialog);
-    const RECT size = DialogUnits(dialog, {0, 0, 120, 40});
+    const RECT size = DialogUnits(dialog, {0, 0, 120, 64});
     const SIZEL expected = HimetricOf({size.right, size.bottom});
 
     ComPtr<IOleObject> object;

@@ -72,8 +72,9 @@ TEST(FixtureInDialog, TabLeavesTheControlForTheDialogsNextItem) {
         ASSERT_TRUE(f.control);
         bool inModalFrame = !c.modalFrame;
 
-        ::SetFocus(f.Item(IDC_AXFIXTURE_BUTTON));
-        ASSERT_EQ(::GetFocus(), f.Item(IDC_AXFIXTURE_BUTTON));
+        // The grid is the control's last tab item.
+        ::SetFocus(f.Item(IDC_AXFIXTURE_GRID));
+        ASSERT_EQ(::GetFocus(), f.Item(IDC_AXFIXTURE_GRID));
         EXPECT_TRUE(TabOutOfControl(::GetFocus(), &inModalFrame));
         EXPECT_EQ(inModalFrame, c.modalFrame);
         EXPECT_EQ(::GetFocus(), ::GetDlgItem(f.dialog.get(), kAfter));
