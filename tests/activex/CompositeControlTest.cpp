@@ -373,3 +373,109 @@ TEST_F(CompositeControlTest, InterfaceSetAnswersOneIdentity) {
 }
 
 }  // namespace
+
+namespace {
+
+// A client site with an ambient back colour, and a property-notify sink that only connects.
+class AmbientSite : public IOleClientSite, public IDispatch {
+public:
+    OLE_COLOR backColor = 0x00112233;
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+        if (!ppv) return E_POINTER;
+        *ppv = nullptr;
+        if (riid == IID_IUnknown || riid == IID_IOleClientSite) *ppv = static_cast<IOleClientSite*>(this);
+        else if (riid == IID_IDispatch) *ppv = static_cast<IDispatch*>(this);
+        else return E_NOINTERFACE;
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP SaveObject() override { return S_OK; }
+    STDMETHODIMP GetMoniker(DWORD, DWORD, IMoniker**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetContainer(IOleContainer**) override { return E_NOINTERFACE; }
+    STDMETHODIMP ShowObject() override { return S_OK; }
+    STDMETHODIMP OnShowWindow(BOOL) override { return S_OK; }
+    STDMETHODIMP RequestNewObjectLayout() override { return E_NOTIMPL; }
+    STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) override {
+        if (id != DISPID_AMBIENT_BACKCOLOR) return DISP_E_MEMBERNOTFOUND;
+        result->vt = VT_I4;
+        result->lVal = static_cast<LONG>(backColor);
+        return S_OK;
+    }
+};
+
+class PropertySink : public IPropertyNotifySink {
+public:
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+        if (!ppv) return E_POINTER;
+        *ppv = nullptr;
+        if (riid != IID_IUnknown && riid != IID_IPropertyNotifySink) return E_NOINTERFACE;
+        *ppv = static_cast<IPropertyNotifySink*>(this);
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP OnChanged(DISPID) override { return S_OK; }
+    STDMETHODIMP OnRequestEdit(DISPID) override { return S_OK; }
+};
+
+COLORREF DrawnColour(IUnknown* control) {
+    ComPtr<IViewObject> view;
+    if (FAILED(control->QueryInterface(IID_IViewObject, reinterpret_cast<void**>(view.put())))) return CLR_INVALID;
+    const HDC screen = ::GetDC(nullptr);
+    fw::UniqueHdc dc(::CreateCompatibleDC(screen));
+    fw::UniqueBitmap bitmap(::CreateCompatibleBitmap(screen, 16, 16));
+    ::ReleaseDC(nullptr, screen);
+    const HGDIOBJ old = ::SelectObject(dc.get(), bitmap.get());
+    const RECTL bounds{0, 0, 16, 16};
+    const HRESULT hr = view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, dc.get(), &bounds, nullptr,
+                                  nullptr, 0);
+    const COLORREF colour = SUCCEEDED(hr) ? ::GetPixel(dc.get(), 8, 8) : CLR_INVALID;
+    ::SelectObject(dc.get(), old);
+    return colour;
+}
+
+TEST_F(CompositeControlTest, QuickActivationAmbientBackColourAndDrawing) {
+    // The sinks outlive the control, which holds them until it goes.
+    AmbientSite site;
+    PropertySink properties;
+    EventSink events;
+    ComPtr<IQuickActivate> quick;
+    ASSERT_EQ(::CoCreateInstance(CLSID_AxFixture, nullptr, CLSCTX_INPROC_SERVER, IID_IQuickActivate,
+                                 reinterpret_cast<void**>(quick.put())),
+              S_OK);
+    QACONTAINER container{sizeof container};
+    container.pClientSite = &site;
+    container.pPropertyNotifySink = &properties;
+    container.pUnkEventSink = &events;
+    container.colorBack = RGB(0x33, 0x66, 0x99);
+    QACONTROL answer{sizeof answer};
+    ASSERT_EQ(quick->QuickActivate(&container, &answer), S_OK);
+    EXPECT_NE(answer.dwPropNotifyCookie, 0u);
+    EXPECT_NE(answer.dwEventCookie, 0u);
+    EXPECT_TRUE(answer.dwMiscStatus & OLEMISC_SETCLIENTSITEFIRST);
+    EXPECT_TRUE(answer.dwMiscStatus & OLEMISC_ACTIVATEWHENVISIBLE);
+
+    // The event sink the container handed over is connected.
+    ComPtr<IAxFixture> fixture;
+    ASSERT_EQ(quick.query(fixture), S_OK);
+    ASSERT_EQ(fixture->FireTick(3), S_OK);
+    EXPECT_THAT(events.calls, ElementsAre(std::pair<DISPID, long>{1, 3}));
+
+    // Drawn in the container's colour; a changed ambient back colour (DISPID -701) is read anew.
+    EXPECT_EQ(DrawnColour(quick.get()), RGB(0x33, 0x66, 0x99));
+    site.backColor = RGB(0x10, 0x20, 0x30);
+    ComPtr<IOleControl> control;
+    ASSERT_EQ(quick.query(control), S_OK);
+    ASSERT_EQ(control->OnAmbientPropertyChange(DISPID_AMBIENT_BACKCOLOR), S_OK);
+    EXPECT_EQ(DrawnColour(quick.get()), RGB(0x10, 0x20, 0x30));
+
+    ComPtr<IOleObject> object;
+    ASSERT_EQ(quick.query(object), S_OK);
+    ASSERT_EQ(object->SetClientSite(nullptr), S_OK);
+}
+
+}  // namespace
