@@ -4,7 +4,11 @@
 #include <cstring>
 #include <string_view>
 
+#include <vector>
+
+#include "HostServices.h"
 #include "HostWindows.h"
+#include "ZQControls.h"
 #include "framework/ModuleState.h"
 
 namespace {
@@ -102,6 +106,46 @@ std::unique_ptr<CLSQTextWindow> CreateErrorTextWindow(HWND control) {
     text->SetBkColor(RGB(255, 255, 223));
     text->SetTextColor(RGB(0, 0, 0));
     return text;
+}
+
+bool GetSingleSelectedComparable(IHBXSelectionInfo* info, fw::ComPtr<IMORBComparable>& out) {
+    std::vector<IMORBComparable*> items;
+    items.reserve(64);
+    const bool found = CApSelWrapper::the().getComparableItemsFromSelectionInfo(info, items);
+    // The host hands every item over with a reference of its own.
+    std::vector<fw::ComPtr<IMORBComparable>> owned;
+    owned.reserve(items.size());
+    for (IMORBComparable* item : items) owned.push_back(fw::ComPtr<IMORBComparable>::attach(item));
+    if (!found || owned.size() != 1) return false;
+    out = owned.front();
+    return out.get() != nullptr;
+}
+
+bool IsValidFrameObject(IUnknown* frameObject) {
+    fw::ComPtr<IZQFrame> frame;
+    if (!frameObject || FAILED(frameObject->QueryInterface(IID_IZQFrame, reinterpret_cast<void**>(frame.put()))))
+        return false;
+    CARRAY values{};
+    if (FAILED(frame->GetFrame(&values))) return false;
+    QFTran3D transform;
+    ArrayToTransform(values, transform);
+    return transform.isValidFrame();
+}
+
+bool IsObjectLocationTransformation(ApiId id, bool& isLocation) {
+    QFTran3D location;
+    if (!apiObjGetAbsLoc(id, location)) return false;
+    isLocation = location.isLocationTransformation();
+    return true;
+}
+
+bool ApplyWorkingFrameRotation(QFTran3D& transform) {
+    QFTran3D working;
+    if (!appGetWorkingFrameLocation(working)) return false;
+    double rx = 0, ry = 0, rz = 0;
+    working.getRotationRPY(rx, ry, rz);
+    transform.setRotationRPY(QFVec3D{rx, ry, rz});
+    return true;
 }
 
 void TransformToArray(const QFTran3D& transform, double* array) {

@@ -6,7 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "ApiId.h"
 #include "QFTran3D.h"
+#include "framework/ComPtr.h"
+#include "host.h"
 
 class CLSQTextWindow;
 
@@ -35,6 +38,17 @@ bool TabOutOfControl(HWND focus, bool* inModalFrame);
 // The hidden error text window under a control, a child of its dialog parent; null when
 // the control has no parent.
 std::unique_ptr<CLSQTextWindow> CreateErrorTextWindow(HWND control);
+
+// True only when the host yields exactly one comparable for the selection; `out` then
+// holds it (with a reference of its own); otherwise `out` is left as it was.
+bool GetSingleSelectedComparable(IHBXSelectionInfo* info, fw::ComPtr<IMORBComparable>& out);
+// Whether the transform built from the object's IZQFrame values is a valid frame.
+bool IsValidFrameObject(IUnknown* frameObject);
+// Host success; on success `isLocation` tells whether the object's absolute location is
+// a location transformation (left alone on failure).
+bool IsObjectLocationTransformation(ApiId id, bool& isLocation);
+// Gives `transform` the working frame's rotation, keeping its translation; unchanged on failure.
+bool ApplyWorkingFrameRotation(QFTran3D& transform);
 
 // Frame array: element (r, c) of the transform at index 4 r + c.
 void TransformToArray(const QFTran3D& transform, double* array);
