@@ -1,0 +1,227 @@
+// The default, new-object and always validators against the simulated host.
+#include "ValidatorTestSupport.h"
+
+namespace {
+
+using zqtest::Verdict;
+using zqtest::ValidateName;
+using zqtest::ValidateObject;
+
+const Verdict kValid{S_OK, 1, std::nullopt};
+Verdict Invalid(std::wstring text) { return {S_OK, 0, std::move(text)}; }
+
+const std::wstring kInvalidName = L"名称无效：";
+const std::wstring kNotHostObject = L"给定对象不是 MIRVEX 对象。";
+const std::wstring kNameExists = L"名称已存在";
+const std::wstring kEmptyName = L"实体名称为空";
+const std::wstring kOriginFrame = L"原点坐标系";
+
+struct NameCase {
+    const wchar_t* name;
+    Verdict verdict;
+};
+
+class DefaultValidator : public zqtest::ValidatorTest {
+protected:
+    fw::ComPtr<IZQTypeValidator> validator = Make(CLSID_ZQMirvexValidator);
+};
+
+TEST_F(DefaultValidator, AcceptsNamesOfExistingObjects) {
+    const NameCase cases[] = {
+        {L"R1", kValid},
+        {L"TempFixture", kValid},
+        {L"", Invalid(kEmptyName)},
+        {L"NoSuchObject", Invalid(kInvalidName + L"NoSuchObject")},
+        {L"名称", Invalid(kInvalidName + L"名称")},
+        // A typed name is text, never a format.
+        {L"%s%n%d", Invalid(kInvalidName + L"%s%n%d")},
+        {L"100%%", Invalid(kInvalidName + L"100%%")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ValidateName(validator.get(), c.name), c.verdict) << fw::ToNarrow(c.name);
+
+    hostsimSetFailure("REPrivateName::setForExistObj");
+    EXPECT_EQ(ValidateName(validator.get(), L"R1"), Invalid(kInvalidName + L"R1"));
+}
+
+TEST_F(DefaultValidator, AcceptsHostObjectReferencesOnly) {
+    EXPECT_EQ(ValidateObject(validator.get(), zqtest::Reference("robot_1").get()), kValid);
+    EXPECT_EQ(ValidateObject(validator.get(), nullptr), Invalid(kNotHostObject));
+    EXPECT_EQ(ValidateObject(validator.get(), zqtest::TaskOf("wp_1").get()), Invalid(kNotHostObject));
+}
+
+TEST_F(DefaultValidator, CreatesTheObjectOfAName) {
+    fw::ComPtr<IMORBComparable> object;
+    ASSERT_EQ(validator->CreateValidObject(fw::Bstr(L"WeldGun_B").get(), object.put()), S_OK);
+    EXPECT_EQ(zqtest::IdOf(object.get()), "gun_2");
+    object.reset();
+    EXPECT_EQ(zqtest::HostCanUnloadNow(), S_OK) << "the caller held the only reference";
+
+    // No such name, or no reference: E_FAIL and the out pointer as it was.
+    auto sentinel = reinterpret_cast<IMORBComparable*>(0x5a5a);
+    IMORBComparable* out = sentinel;
+    EXPECT_EQ(validator->CreateValidObject(fw::Bstr(L"NoSuchObject").get(), &out), E_FAIL);
+    EXPECT_EQ(out, sentinel);
+    hostsimSetFailure("ApiId2ITApiObj");
+    EXPECT_EQ(validator->CreateValidObject(fw::Bstr(L"WeldGun_B").get(), &out), E_FAIL);
+    EXPECT_EQ(out, sentinel);
+}
+
+TEST_F(DefaultValidator, NamesObjectsByDisplayName) {
+    fw::Bstr name;
+    ASSERT_EQ(validator->CreateValidName(zqtest::Reference("gun_1").get(), name.receive()), S_OK);
+    EXPECT_EQ(name.view(), L"WeldGun_A");
+
+    BSTR untouched = reinterpret_cast<BSTR>(0x5a5a);
+    EXPECT_EQ(validator->CreateValidName(nullptr, &untouched), E_FAIL);
+    EXPECT_EQ(validator->CreateValidName(zqtest::TaskOf("gun_1").get(), &untouched), E_FAIL);
+    hostsimSetFailure("apitObjGetDisplayName");
+    EXPECT_EQ(validator->CreateValidName(zqtest::Reference("gun_1").get(), &untouched), E_FAIL);
+    EXPECT_EQ(untouched, reinterpret_cast<BSTR>(0x5a5a));
+}
+
+// A cell whose modelling scope holds a persistent and a transient object.
+constexpr const char* kScopeScene = R"({
+  "types": [{"code": 1, "name": "Object"}, {"code": 401, "name": "Cell", "parent": "Object"},
+            {"code": 265, "name": "ModelingScope", "parent": "Object"}, {"code": 302, "name": "Part", "parent": "Object"}],
+  "currentCell": "cell",
+  "objects": [
+    {"id": "cell", "type": "Cell", "name": "Cell", "modelingScope": "scope"},
+    {"id": "scope", "type": "ModelingScope", "name": "Scope", "parent": "cell"},
+    {"id": "kept", "type": "Part", "name": "Kept", "parent": "scope"},
+    {"id": "draft", "type": "Part", "name": "Draft", "parent": "scope", "persistent": false}
+  ]
+})";
+
+class NewObjectValidator : public zqtest::ValidatorTest {
+protected:
+    void SetUp() override {
+        ValidatorTest::SetUp();
+        LoadScene(kScopeScene);
+    }
+    fw::ComPtr<IZQTypeValidator> validator = Make(CLSID_ZQNewMirvexObjValidator);
+};
+
+TEST_F(NewObjectValidator, AcceptsFreeNamesAndNamesOfTransientObjects) {
+    const NameCase cases[] = {
+        {L"Fresh", kValid},
+        {L"%s%n", kValid},
+        {L"Draft", {S_OK, 1, L""}},  // taken by a transient object: valid, with an empty text
+        {L"Kept", Invalid(kNameExists)},
+        {L"", Invalid(kEmptyName)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ValidateName(validator.get(), c.name), c.verdict) << fw::ToNarrow(c.name);
+
+    hostsimSetPersistent(ApiId("draft"), true);
+    EXPECT_EQ(ValidateName(validator.get(), L"Draft"), Invalid(kNameExists));
+}
+
+// Without the current cell or its modelling scope no name is known to be free, and the host
+// is never asked about an unset scope; the transient-object exception still holds.
+TEST_F(NewObjectValidator, WithoutScopeNoNameIsFree) {
+    for (const char* failing : {"apiWmGlobalGetCurrentCell", "apitCellGetModelingScope"}) {
+        SCOPED_TRACE(failing);
+        hostsimClearFailures();
+        hostsimSetFailure(failing);
+        hostsimClearCallLog();
+        EXPECT_EQ(ValidateName(validator.get(), L"Fresh"), Invalid(kNameExists));
+        EXPECT_EQ(ValidateName(validator.get(), L"Draft"), (Verdict{S_OK, 1, L""}));
+        EXPECT_EQ(hostsimCallCount("REPrivateName::setForNewObjUnderCollection"), 0);
+    }
+    hostsimClearFailures();
+    hostsimSetFailure("apiObjGetPersistenceState");
+    EXPECT_EQ(ValidateName(validator.get(), L"Kept"), Invalid(kNameExists));
+}
+
+TEST_F(NewObjectValidator, JudgesNoObjects) {
+    auto reference = zqtest::Reference("kept");
+    long valid = 7;
+    BSTR text = nullptr;
+    EXPECT_EQ(validator->ValidateObject(reference.get(), &valid, &text), E_NOTIMPL);
+    EXPECT_EQ(valid, 7);
+    EXPECT_EQ(text, nullptr);
+    IMORBComparable* object = nullptr;
+    EXPECT_EQ(validator->CreateValidObject(fw::Bstr(L"Kept").get(), &object), E_NOTIMPL);
+    EXPECT_EQ(object, nullptr);
+    EXPECT_EQ(validator->CreateValidName(reference.get(), &text), E_NOTIMPL);
+    EXPECT_EQ(text, nullptr);
+}
+
+class AlwaysValidator : public zqtest::ValidatorTest {
+protected:
+    fw::ComPtr<IZQAlwaysValidator> always = Make<IZQAlwaysValidator>(CLSID_ZQAlwaysValidator);
+    fw::ComPtr<IZQTypeValidator> validator = always.try_query<IZQTypeValidator>();
+
+    HRESULT SetText(const wchar_t* text) { return always->SetAdditionalText(fw::Bstr(text).get()); }
+};
+
+TEST_F(AlwaysValidator, AcceptsDisplayNamesTheAdditionalTextAndTheOriginFrame) {
+    const NameCase cases[] = {
+        {L"R1", kValid},
+        {L"WeldCell_01", kValid},
+        {L"locator", kValid},
+        {L"LOCATOR", kValid},
+        {L"LoCaToR", kValid},
+        {kOriginFrame.c_str(), kValid},
+        {L"locators", Invalid(kInvalidName + L"locators")},
+        {L"NoSuchObject", Invalid(kInvalidName + L"NoSuchObject")},
+        {L"%s%n", Invalid(kInvalidName + L"%s%n")},
+        {L"", Invalid(kEmptyName)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ValidateName(validator.get(), c.name), c.verdict) << fw::ToNarrow(c.name);
+}
+
+TEST_F(AlwaysValidator, LooksNamesUpInTheCurrentRootDatabase) {
+    hostsimSetFailure("apiGlobalGetCurrentRootDatabase");
+    EXPECT_EQ(ValidateName(validator.get(), L"R1"), Invalid(kInvalidName + L"R1"));
+    EXPECT_EQ(hostsimCallCount("apiDatabaseGetObjectsByDisplayName"), 0);
+    hostsimClearFailures();
+    hostsimSetFailure("apiDatabaseGetObjectsByDisplayName");
+    EXPECT_EQ(ValidateName(validator.get(), L"R1"), Invalid(kInvalidName + L"R1"));
+    EXPECT_EQ(ValidateName(validator.get(), L"locator"), kValid);
+}
+
+TEST_F(AlwaysValidator, AdditionalTextIsConfigurable) {
+    EXPECT_EQ(always->SetAdditionalText(nullptr), E_POINTER);
+    EXPECT_EQ(ValidateName(validator.get(), L"locator"), kValid);
+
+    ASSERT_EQ(SetText(L"Origin"), S_OK);
+    EXPECT_EQ(ValidateName(validator.get(), L"ORIGIN"), kValid);
+    EXPECT_EQ(ValidateName(validator.get(), L"locator"), Invalid(kInvalidName + L"locator"));
+
+    // "*": every name, the empty one included, and no text.
+    ASSERT_EQ(SetText(L"*"), S_OK);
+    for (const wchar_t* name : {L"", L"anything", L"%s"}) EXPECT_EQ(ValidateName(validator.get(), name), kValid);
+}
+
+TEST_F(AlwaysValidator, NamesObjectsByDisplayNameCaptionOrAdditionalText) {
+    auto nameOf = [&](const char* id) {
+        fw::Bstr name;
+        EXPECT_EQ(validator->CreateValidName(zqtest::Reference(id).get(), name.receive()), S_OK) << id;
+        return std::wstring(name.view());
+    };
+    EXPECT_EQ(nameOf("gun_1"), L"WeldGun_A");
+    hostsimSetFailure("apitObjGetDisplayName");
+    EXPECT_EQ(nameOf("gun_1"), L"Servo gun A");
+    EXPECT_EQ(nameOf("part_2"), L"LOCATOR");  // no caption either
+    ASSERT_EQ(SetText(L"固定"), S_OK);
+    EXPECT_EQ(nameOf("part_2"), L"固定");
+
+    BSTR untouched = reinterpret_cast<BSTR>(0x5a5a);
+    EXPECT_EQ(validator->CreateValidName(nullptr, &untouched), E_FAIL);
+    EXPECT_EQ(validator->CreateValidName(zqtest::TaskOf("gun_1").get(), &untouched), E_FAIL);
+    EXPECT_EQ(untouched, reinterpret_cast<BSTR>(0x5a5a));
+}
+
+TEST_F(AlwaysValidator, SharesTheDefaultValidatorsObjectRules) {
+    EXPECT_EQ(ValidateObject(validator.get(), zqtest::Reference("wp_1").get()), kValid);
+    EXPECT_EQ(ValidateObject(validator.get(), nullptr), Invalid(kNotHostObject));
+    fw::ComPtr<IMORBComparable> object;
+    ASSERT_EQ(validator->CreateValidObject(fw::Bstr(L"WP_001").get(), object.put()), S_OK);
+    EXPECT_EQ(zqtest::IdOf(object.get()), "wp_1");
+    // The additional text names no object.
+    IMORBComparable* none = nullptr;
+    EXPECT_EQ(validator->CreateValidObject(fw::Bstr(L"LOCATOR").get(), &none), E_FAIL);
+    EXPECT_EQ(none, nullptr);
+}
+
+}  // namespace
