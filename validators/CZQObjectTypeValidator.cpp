@@ -1,0 +1,4 @@
+#include "validators/CZQObjectTypeValidator.h"
+
+CZQObjectTypeValidator::CZQObjectTypeValidator() noexcept
+    : ObjectTypeValidatorBase({.waiveUnloaded = false, .nameInObjectText = true}) {}

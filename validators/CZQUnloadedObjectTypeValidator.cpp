@@ -1,0 +1,4 @@
+#include "validators/CZQUnloadedObjectTypeValidator.h"
+
+CZQUnloadedObjectTypeValidator::CZQUnloadedObjectTypeValidator() noexcept
+    : ObjectTypeValidatorBase({.waiveUnloaded = true, .nameInObjectText = false}) {}
