@@ -75,10 +75,13 @@ function(zq_library target)
 endfunction()
 
 # zq_add_script_test(<name> <script>): a VBScript or JScript client under cscript, after
-# the servers are registered; the script exits non-zero on a failed check.
+# the servers are registered. A script error ends cscript with exit code 0 under Wine, so
+# the script must reach its last line and print "all checks passed"; a "FAIL" line fails it.
 function(zq_add_script_test name script)
   zq_winpath(win "${script}")
   add_test(NAME ${name} COMMAND /usr/lib/wine/wine64 cscript //nologo ${win})
   set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED zq_registered
-                       ENVIRONMENT "WINEPATH=${ZQ_WIN_BUILD}\\platform\\hostsim")
+                       ENVIRONMENT "WINEPATH=${ZQ_WIN_BUILD}\\platform\\hostsim"
+                       PASS_REGULAR_EXPRESSION "all checks passed"
+                       FAIL_REGULAR_EXPRESSION "FAIL")
 endfunction()

@@ -5,6 +5,12 @@
 #include "multilist/CZQColumnParams.h"
 #include "multilist/CZQColumnParamsCollection.h"
 #include "multilist/CZQMultiListDescription.h"
+#include "validators/CZQMirvexValidator.h"
+#include "validators/CZQNewMirvexObjValidator.h"
+#include "validators/CZQAlwaysValidator.h"
+#include "validators/CZQWeldLocationTaskValidator.h"
+#include "validators/CZQLocationOperationValidator.h"
+#include "validators/CZQGunValidator.h"
 
 // A built class joins the map by replacing `nullptr` in its row with fw::CreatorFor<CClass>
 // (and including the class's header here). The CLSIDs are the type library's.
@@ -32,19 +38,19 @@ fw::ObjectMapEntry g_map[] = {
     /*  8 CCoZQGeometricCenterFrame */ {CLSID_CoZQGeometricCenterFrame, 123, NotAggregatable, nullptr},
     /*  9 CCoZQLocatorFrame */ {CLSID_CoZQLocatorFrame, 124, NotAggregatable, nullptr},
     /* 10 CCoZQCreateFrame */ {CLSID_CoZQCreateFrame, 125, NotAggregatable, nullptr},
-    /* 11 CZQMirvexValidator */ {CLSID_ZQMirvexValidator, 126, NotAggregatable, nullptr},
+    /* 11 CZQMirvexValidator */ {CLSID_ZQMirvexValidator, 126, NotAggregatable, fw::CreatorFor<CZQMirvexValidator>},
     /* 12 CZQNameList */ {CLSID_ZQNameList, 128, NotAggregatable, nullptr},
     /* 13 CZQFrameEdit */ {CLSID_ZQFrameEdit, 131, NotAggregatable, nullptr},
-    /* 14 CZQNewMirvexObjValidator */ {CLSID_ZQNewMirvexObjValidator, 133, NotAggregatable, nullptr},
+    /* 14 CZQNewMirvexObjValidator */ {CLSID_ZQNewMirvexObjValidator, 133, NotAggregatable, fw::CreatorFor<CZQNewMirvexObjValidator>},
     /* 15 CCoZQSelfRelativeFrame */ {CLSID_CoZQSelfRelativeFrame, 134, NotAggregatable, nullptr},
     /* 16 CZQColumnParams */ {CLSID_ZQColumnParams, 135, NotAggregatable, fw::CreatorFor<CZQColumnParams>},
     /* 17 CZQColumnParamsCollection */ {CLSID_ZQColumnParamsCollection, 137, NotAggregatable, fw::CreatorFor<CZQColumnParamsCollection>},
     /* 18 CZQMultiListDescription */ {CLSID_ZQMultiListDescription, 138, NotAggregatable, fw::CreatorFor<CZQMultiListDescription>},
     /* 19 CZQMultiList */ {CLSID_ZQMultiList, 146, NotAggregatable, nullptr},
-    /* 20 CZQAlwaysValidator */ {CLSID_ZQAlwaysValidator, 148, Aggregatable, nullptr},
-    /* 21 CZQWeldLocationTaskValidator */ {CLSID_ZQWeldLocationTaskValidator, 149, NotAggregatable, nullptr},
-    /* 22 CZQLocationOperationValidator */ {CLSID_ZQLocationOperationValidator, 150, NotAggregatable, nullptr},
-    /* 23 CZQGunValidator */ {CLSID_ZQGunValidator, 151, NotAggregatable, nullptr},
+    /* 20 CZQAlwaysValidator */ {CLSID_ZQAlwaysValidator, 148, Aggregatable, fw::CreatorFor<CZQAlwaysValidator>},
+    /* 21 CZQWeldLocationTaskValidator */ {CLSID_ZQWeldLocationTaskValidator, 149, NotAggregatable, fw::CreatorFor<CZQWeldLocationTaskValidator>},
+    /* 22 CZQLocationOperationValidator */ {CLSID_ZQLocationOperationValidator, 150, NotAggregatable, fw::CreatorFor<CZQLocationOperationValidator>},
+    /* 23 CZQGunValidator */ {CLSID_ZQGunValidator, 151, NotAggregatable, fw::CreatorFor<CZQGunValidator>},
     /* 24 CZQObjectTypeValidator */ {CLSID_ZQObjectTypeValidator, 154, Aggregatable, nullptr},
     /* 25 CZQQivObjectTypeValidator */ {CLSID_ZQQivObjectTypeValidator, 155, Aggregatable, nullptr},
     /* 26 CZQUnloadedObjectTypeValidator */ {CLSID_ZQUnloadedObjectTypeValidator, 161, Aggregatable, nullptr},

@@ -16,7 +16,9 @@ function raises(f) {
 var p = new ActiveXObject("ZQControls.ZQColumnParams");
 check("new type", p.GetType(), 0);
 check("new width", p.GetWidth(), -1);
-p.SetParams("Name", 0);
+// A Chinese title survives the round trip through the ANSI code page.
+p.SetParams("\u540D\u79F0", 0);
+check("Chinese title", p.GetTitle(), "\u540D\u79F0");
 p.SetBitmapTitle(5);
 p.SetParams("Other", 2);
 check("title after SetParams", p.GetTitle(), "Other");

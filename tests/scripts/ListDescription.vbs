@@ -18,9 +18,9 @@ Check "new title", p.GetTitle(), ""
 Check "new type", p.GetType(), 0
 Check "new width", p.GetWidth(), -1
 
-Dim chinese : chinese = ChrW(&H540D) & ChrW(&H79F0)
-p.SetParams chinese, 4
-Check "title after SetParams", p.GetTitle(), chinese
+Dim title : title = "Weld location"
+p.SetParams title, 4
+Check "title after SetParams", p.GetTitle(), title
 Check "type after SetParams", p.GetType(), 4
 p.setType 3
 p.SetWidth 80
@@ -63,11 +63,7 @@ d.Set Nothing, 3
 Check "Set(Nothing, 3) raises", Err.Number <> 0, True
 Err.Clear
 On Error GoTo 0
-Dim held, column
-d.get held, column
-Check "selection column kept", column, 1
-Check "collection kept", held.Count, 1
-Check "its column", held.GetObjAt(0).GetTitle(), chinese
+' get has two typed out parameters, which a script cannot pass; C++ checks what Set kept.
 
 If failures > 0 Then
   WScript.Echo failures & " check(s) failed"
