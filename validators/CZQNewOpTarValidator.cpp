@@ -18,13 +18,16 @@ constexpr int kOperationsRootType = 61;
 
 HRESULT CZQNewOpTarValidator::FinalConstruct() {
     return fw::ComCall([&]() -> HRESULT {
+        // Without an inner validator the object still serves: the root name and the own
+        // target check work, other names fail.
         if (FAILED(m_inner.Create())) return S_OK;
         for (int code : std::array{kCompoundOperationType, kOperationsRootType}) {
+            // A type the host cannot name, or will not take back, stays out of the filter.
             std::string typeName;
             if (!apiGlobalGetTypeAsTransientString(ApiObjType(code), typeName)) continue;
             const fw::Bstr wide = fw::Bstr::FromNarrow(typeName);
-            // A name the host would not take back leaves that type out; the other still filters.
-            if (FAILED(m_inner.Config()->AddType(wide.get()))) continue;
+            const HRESULT added = m_inner.Config()->AddType(wide.get());
+            if (FAILED(added)) continue;
         }
         return S_OK;
     });
@@ -66,8 +69,7 @@ bool CZQNewOpTarValidator::IsRootName(BSTR name) const {
     return !narrow.empty() && narrow == m_strRootName;
 }
 
-bool CZQNewOpTarValidator::RootPasses(zq::ErrorTextOut& out) const {
-    ApiId root;
+bool CZQNewOpTarValidator::RootPasses(zq::ErrorTextOut& out, ApiId& root) const {
     if (!apiTbmGlobalGetOperationsRoot(root)) return false;
     fw::ComPtr<ITApiObj> reference = zq::ApiObjOf(root);
     if (!reference) return false;
@@ -89,7 +91,8 @@ STDMETHODIMP CZQNewOpTarValidator::ValidateName(BSTR name, long* IsValid, BSTR* 
         *IsValid = 0;
         zq::ErrorTextOut out(errorText);
         if (IsRootName(name)) {
-            *IsValid = RootPasses(out) ? 1 : 0;
+            ApiId root;
+            *IsValid = RootPasses(out, root) ? 1 : 0;
             return S_OK;
         }
         if (!m_inner) return E_FAIL;
@@ -109,7 +112,7 @@ STDMETHODIMP CZQNewOpTarValidator::CreateValidObject(BSTR name, IMORBComparable*
         fw::Bstr discarded;
         zq::ErrorTextOut out(discarded.receive());
         ApiId root;
-        if (!RootPasses(out) || !apiTbmGlobalGetOperationsRoot(root)) return E_FAIL;
+        if (!RootPasses(out, root)) return E_FAIL;
         fw::ComPtr<IMORBComparable> comparable = zq::ConvertItem(root);
         if (!comparable) return E_FAIL;
         *ppObj = comparable.detach();

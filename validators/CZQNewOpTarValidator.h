@@ -35,8 +35,9 @@ private:
     zq::ObjectJudge Judgement() const;
     // A non-empty name equal (case-sensitive) to the operation-root name.
     bool IsRootName(BSTR name) const;
-    // The operations root judged as an object; false when it or its reference cannot be had.
-    bool RootPasses(zq::ErrorTextOut& out) const;
+    // The operations root (`root`) judged as an object; false when it or its reference
+    // cannot be had.
+    bool RootPasses(zq::ErrorTextOut& out, ApiId& root) const;
 
     std::string m_strRootName;
     std::optional<ApiObjType> m_newOpType;

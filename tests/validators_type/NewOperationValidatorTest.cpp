@@ -63,6 +63,16 @@ TEST_F(NewOperationValidators, TargetsOfANewWeldLocation) {
     ExpectVerdict(ObjectVerdict(v.get(), Ref("op_weld").get()), 0, L"目标无效", "host cannot tell");
 }
 
+TEST_F(NewOperationValidators, TargetTypesTheHostCannotName) {
+    // The inner validator then filters no type, and the target check alone refuses.
+    hostsimSetFailure("apiGlobalGetTypeAsTransientString");
+    auto v = Target();
+    hostsimClearFailures();
+    ASSERT_EQ(v->initialize(kWeldLocationOperation), S_OK);
+    ExpectVerdict(NameVerdict(v.get(), L"R1"), 0, L"目标无效", "robot");
+    ExpectVerdict(NameVerdict(v.get(), L"WeldSequence"), 1, L"", "compound operation");
+}
+
 TEST_F(NewOperationValidators, TheOperationsRootByItsName) {
     auto v = Target();
     ASSERT_EQ(v->initialize(kCompoundOperation), S_OK);

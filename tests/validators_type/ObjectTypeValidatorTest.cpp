@@ -107,7 +107,7 @@ TEST_F(ObjectTypeValidators, Objects) {
 }
 
 TEST_F(ObjectTypeValidators, CreateObjectsAndNames) {
-    auto v = Configured(CLSID_ZQObjectTypeValidator, {.types = {L"Robot"}, .ignored = {}});
+    auto v = Configured(CLSID_ZQObjectTypeValidator, {.types = {L"Robot"}});
     Created made = CreateObject(v.get(), L"R1");
     EXPECT_EQ(made.hr, S_OK);
     EXPECT_EQ(made.id, "robot_1");

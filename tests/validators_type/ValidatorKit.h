@@ -87,7 +87,7 @@ inline std::string IdOf(IMORBComparable* object) {
     return id.id();
 }
 
-// CreateValidObject: the id of the object handed out, or nullopt with the HRESULT when none.
+// CreateValidObject: the HRESULT, whether the out pointer was written, the id handed out.
 struct Created {
     HRESULT hr = E_UNEXPECTED;
     std::string id;
@@ -153,10 +153,14 @@ inline ComPtr<IZQTypeValidator> Configured(REFCLSID clsid, const TypeConfig& con
     if (!v) return {};
     for (auto t : config.types) EXPECT_EQ(Call(&IZQObjectTypeValidator::AddType, v.get(), t), S_OK);
     for (auto t : config.ignored) EXPECT_EQ(Call(&IZQObjectTypeValidator::AddIgnoreType, v.get(), t), S_OK);
-    if (config.invalidString) Call(&IZQObjectTypeValidator::SetErrorInvalidString, v.get(), config.invalidString);
-    if (config.invalidObject) Call(&IZQObjectTypeValidator::SetErrorInvalidObject, v.get(), config.invalidObject);
-    if (config.emptyName) Call(&IZQObjectTypeValidator::SetErrorEmptyName, v.get(), config.emptyName);
-    if (config.emptyNameValid) v->SetEmptyNameValidation(1);
+    if (config.invalidString) {
+        EXPECT_EQ(Call(&IZQObjectTypeValidator::SetErrorInvalidString, v.get(), config.invalidString), S_OK);
+    }
+    if (config.invalidObject) {
+        EXPECT_EQ(Call(&IZQObjectTypeValidator::SetErrorInvalidObject, v.get(), config.invalidObject), S_OK);
+    }
+    if (config.emptyName) EXPECT_EQ(Call(&IZQObjectTypeValidator::SetErrorEmptyName, v.get(), config.emptyName), S_OK);
+    if (config.emptyNameValid) EXPECT_EQ(v->SetEmptyNameValidation(1), S_OK);
     return v.template try_query<IZQTypeValidator>();
 }
 
