@@ -110,6 +110,24 @@ protected:
     fw::ComPtr<IZQPickControler2> controler;
 };
 
+TEST_F(PickControler, AnswersItsInterfacesAndTheHostsSinkInterfaces) {
+    const struct {
+        const IID* iid;
+        HRESULT expected;
+    } cases[] = {
+        {&IID_IDispatch, S_OK}, {&IID_IZQPickControler, S_OK}, {&IID_IZQPickControler2, S_OK},
+        {&IID_IConnectionPointContainer, S_OK}, {&IID_IHBXSelectionEvents, S_OK}, {&DIID_HBXSelectionEvents, S_OK},
+        {&IID_IHBXUIFocusClient, S_OK}, {&IID_IZQPickControlerEvents, E_NOINTERFACE},
+    };
+    for (const auto& c : cases) {
+        fw::ComPtr<IUnknown> itf;
+        EXPECT_EQ(controler->QueryInterface(*c.iid, itf.put_void()), c.expected);
+    }
+    // IDispatch is the second interface's.
+    fw::ComPtr<IDispatch> dispatch = controler.try_query<IDispatch>();
+    EXPECT_TRUE(dispatch.get() == static_cast<IDispatch*>(controler.get()));
+}
+
 TEST_F(PickControler, ActivationOffersTheDefaultViewersAndTakesTheFocusOnce) {
     // The library's cursor went to the provider collection when the controller was made.
     EXPECT_EQ(CallsOf({kSetCursor}), (std::vector<std::string>{kSetCursor + "(object)"}));
