@@ -159,8 +159,12 @@ inline ComPtr<IZQTypeValidator> Configured(REFCLSID clsid, const TypeConfig& con
     if (config.invalidObject) {
         EXPECT_EQ(Call(&IZQObjectTypeValidator::SetErrorInvalidObject, v.get(), config.invalidObject), S_OK);
     }
-    if (config.emptyName) EXPECT_EQ(Call(&IZQObjectTypeValidator::SetErrorEmptyName, v.get(), config.emptyName), S_OK);
-    if (config.emptyNameValid) EXPECT_EQ(v->SetEmptyNameValidation(1), S_OK);
+    if (config.emptyName) {
+        EXPECT_EQ(Call(&IZQObjectTypeValidator::SetErrorEmptyName, v.get(), config.emptyName), S_OK);
+    }
+    if (config.emptyNameValid) {
+        EXPECT_EQ(v->SetEmptyNameValidation(1), S_OK);
+    }
     return v.template try_query<IZQTypeValidator>();
 }
 
