@@ -5,6 +5,7 @@
 #include "multilist/CZQColumnParams.h"
 #include "multilist/CZQColumnParamsCollection.h"
 #include "multilist/CZQMultiListDescription.h"
+#include "naming/CZQPickControler.h"
 #include "validators/CZQMirvexValidator.h"
 #include "validators/CZQNewMirvexObjValidator.h"
 #include "validators/CZQAlwaysValidator.h"
@@ -31,7 +32,7 @@ fw::ObjectMapEntry g_map[] = {
     /*  1 CZQGridVec3D */ {CLSID_ZQGridVec3D, 106, Aggregatable, nullptr},
     /*  2 CZQNameCombo */ {CLSID_ZQNameCombo, 112, Aggregatable, nullptr},
     /*  3 CZQNameEdit */ {CLSID_ZQNameEdit, 114, Aggregatable, nullptr},
-    /*  4 CZQPickControler */ {CLSID_ZQPickControler, 116, Aggregatable, nullptr},
+    /*  4 CZQPickControler */ {CLSID_ZQPickControler, 116, Aggregatable, fw::CreatorFor<CZQPickControler>},
     /*  5 CZQFrameCombo */ {CLSID_ZQFrameCombo, 118, NotAggregatable, nullptr},
     /*  6 CCoZQWorkingFrame */ {CLSID_CoZQWorkingFrame, 120, NotAggregatable, nullptr},
     /*  7 CCoZQSelfFrame */ {CLSID_CoZQSelfFrame, 122, NotAggregatable, nullptr},
