@@ -106,6 +106,25 @@ TEST_F(ObjectTypeValidators, Objects) {
     ExpectVerdict(ObjectVerdict(lenient.get(), Ref("gun_1").get()), 0, L"", "empty names valid");
 }
 
+TEST_F(ObjectTypeValidators, TextsChangeBetweenCalls) {
+    auto config = Make<IZQObjectTypeValidator>(CLSID_ZQObjectTypeValidator);
+    ASSERT_EQ(Call(&IZQObjectTypeValidator::AddType, config.get(), L"Robot"), S_OK);
+    auto v = config.try_query<IZQTypeValidator>();
+    ASSERT_EQ(Call(&IZQObjectTypeValidator::SetErrorInvalidObject, config.get(), L"甲"), S_OK);
+    ASSERT_EQ(Call(&IZQObjectTypeValidator::SetErrorEmptyName, config.get(), L"乙"), S_OK);
+    ExpectVerdict(ObjectVerdict(v.get(), Ref("gun_1").get()), 0, L"甲", "own object text");
+    ExpectVerdict(NameVerdict(v.get(), L""), 0, L"乙", "own empty-name text");
+    // An empty text brings the default back.
+    ASSERT_EQ(Call(&IZQObjectTypeValidator::SetErrorInvalidObject, config.get(), L""), S_OK);
+    ASSERT_EQ(Call(&IZQObjectTypeValidator::SetErrorEmptyName, config.get(), L""), S_OK);
+    ExpectVerdict(ObjectVerdict(v.get(), Ref("gun_1").get()), 0, L"对象类型无效", "default object text");
+    ExpectVerdict(NameVerdict(v.get(), L""), 0, L"对象名称为空", "default empty-name text");
+    ASSERT_EQ(config->SetEmptyNameValidation(7), S_OK);
+    ExpectVerdict(NameVerdict(v.get(), L""), 1, L"", "any non-zero flag");
+    ASSERT_EQ(config->SetEmptyNameValidation(0), S_OK);
+    ExpectVerdict(NameVerdict(v.get(), L""), 0, L"对象名称为空", "flag cleared");
+}
+
 TEST_F(ObjectTypeValidators, CreateObjectsAndNames) {
     auto v = Configured(CLSID_ZQObjectTypeValidator, {.types = {L"Robot"}});
     Created made = CreateObject(v.get(), L"R1");
