@@ -12,6 +12,13 @@
 #include "validators/CZQWeldLocationTaskValidator.h"
 #include "validators/CZQLocationOperationValidator.h"
 #include "validators/CZQGunValidator.h"
+#include "validators/CCoZQOperationRelationValidator.h"
+#include "validators/CZQConnectedObjectTypeValidator.h"
+#include "validators/CZQNewOpTarValidator.h"
+#include "validators/CZQObjectTypeValidator.h"
+#include "validators/CZQQivObjectTypeValidator.h"
+#include "validators/CZQSimulatedObjectForNewOperationValidator.h"
+#include "validators/CZQUnloadedObjectTypeValidator.h"
 
 // A built class joins the map by replacing `nullptr` in its row with fw::CreatorFor<CClass>
 // (and including the class's header here). The CLSIDs are the type library's.
@@ -24,7 +31,7 @@ using fw::NotAggregatable;
 namespace {
 
 // Row 29 is also the automatic entry: both take this creator.
-constexpr fw::CreatorFn kNewOpTarCreator = nullptr;
+constexpr fw::CreatorFn kNewOpTarCreator = fw::CreatorFor<CZQNewOpTarValidator>;
 
 // Row order is the order of registration and of class-object look-up.
 fw::ObjectMapEntry g_map[] = {
@@ -52,14 +59,14 @@ fw::ObjectMapEntry g_map[] = {
     /* 21 CZQWeldLocationTaskValidator */ {CLSID_ZQWeldLocationTaskValidator, 149, NotAggregatable, fw::CreatorFor<CZQWeldLocationTaskValidator>},
     /* 22 CZQLocationOperationValidator */ {CLSID_ZQLocationOperationValidator, 150, NotAggregatable, fw::CreatorFor<CZQLocationOperationValidator>},
     /* 23 CZQGunValidator */ {CLSID_ZQGunValidator, 151, NotAggregatable, fw::CreatorFor<CZQGunValidator>},
-    /* 24 CZQObjectTypeValidator */ {CLSID_ZQObjectTypeValidator, 154, Aggregatable, nullptr},
-    /* 25 CZQQivObjectTypeValidator */ {CLSID_ZQQivObjectTypeValidator, 155, Aggregatable, nullptr},
-    /* 26 CZQUnloadedObjectTypeValidator */ {CLSID_ZQUnloadedObjectTypeValidator, 161, Aggregatable, nullptr},
-    /* 27 CZQConnectedObjectTypeValidator */ {CLSID_ZQConnectedObjectTypeValidator, 156, Aggregatable, nullptr},
-    /* 28 CCoZQOperationRelationValidator */ {CLSID_CoZQOperationRelationValidator, 158, Aggregatable, nullptr},
+    /* 24 CZQObjectTypeValidator */ {CLSID_ZQObjectTypeValidator, 154, Aggregatable, fw::CreatorFor<CZQObjectTypeValidator>},
+    /* 25 CZQQivObjectTypeValidator */ {CLSID_ZQQivObjectTypeValidator, 155, Aggregatable, fw::CreatorFor<CZQQivObjectTypeValidator>},
+    /* 26 CZQUnloadedObjectTypeValidator */ {CLSID_ZQUnloadedObjectTypeValidator, 161, Aggregatable, fw::CreatorFor<CZQUnloadedObjectTypeValidator>},
+    /* 27 CZQConnectedObjectTypeValidator */ {CLSID_ZQConnectedObjectTypeValidator, 156, Aggregatable, fw::CreatorFor<CZQConnectedObjectTypeValidator>},
+    /* 28 CCoZQOperationRelationValidator */ {CLSID_CoZQOperationRelationValidator, 158, Aggregatable, fw::CreatorFor<CCoZQOperationRelationValidator>},
     /* 29 CZQNewOpTarValidator */ {CLSID_ZQNewOpTarValidator, 160, NotAggregatable, kNewOpTarCreator},
     /* 30 CZQOpNameCombo */ {CLSID_ZQOpNameCombo, 248, Aggregatable, nullptr},
-    /* 31 CZQSimulatedObjectForNewOperationValidator */ {CLSID_ZQSimulatedObjectForNewOperationValidator, 253, NotAggregatable, nullptr},
+    /* 31 CZQSimulatedObjectForNewOperationValidator */ {CLSID_ZQSimulatedObjectForNewOperationValidator, 253, NotAggregatable, fw::CreatorFor<CZQSimulatedObjectForNewOperationValidator>},
 };
 static_assert(std::size(g_map) == 32);
 
