@@ -479,3 +479,62 @@ TEST_F(CompositeControlTest, QuickActivationAmbientBackColourAndDrawing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CompositeControlTest, StoragePersistsTheExtentInItsContentsStream) {
+    ComPtr<IOleObject> saved;
+    ASSERT_EQ(::CoCreateInstance(CLSID_AxFixture, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
+                                 reinterpret_cast<void**>(saved.put())),
+              S_OK);
+    SIZEL wanted{4321, 987};
+    ASSERT_EQ(saved->SetExtent(DVASPECT_CONTENT, &wanted), S_OK);
+    ComPtr<IPersistStorage> persist;
+    ASSERT_EQ(saved.query(persist), S_OK);
+    ComPtr<IStorage> storage;
+    ASSERT_EQ(::StgCreateDocfile(nullptr, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_DELETEONRELEASE,
+                                 0, storage.put()),
+              S_OK);
+    ASSERT_EQ(persist->InitNew(storage.get()), S_OK);
+    ASSERT_EQ(persist->Save(storage.get(), TRUE), S_OK);
+    ASSERT_EQ(persist->SaveCompleted(nullptr), S_OK);
+
+    ComPtr<IStream> contents;
+    ASSERT_EQ(storage->OpenStream(L"Contents", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, contents.put()), S_OK);
+    STATSTG stat{};
+    ASSERT_EQ(contents->Stat(&stat, STATFLAG_NONAME), S_OK);
+    EXPECT_EQ(stat.cbSize.QuadPart, 12u);
+    contents.reset();
+
+    ComPtr<IPersistStorage> loaded;
+    ASSERT_EQ(::CoCreateInstance(CLSID_AxFixture, nullptr, CLSCTX_INPROC_SERVER, IID_IPersistStorage,
+                                 reinterpret_cast<void**>(loaded.put())),
+              S_OK);
+    ASSERT_EQ(loaded->Load(storage.get()), S_OK);
+    ComPtr<IOleObject> object;
+    ASSERT_EQ(loaded.query(object), S_OK);
+    SIZEL extent{};
+    ASSERT_EQ(object->GetExtent(DVASPECT_CONTENT, &extent), S_OK);
+    EXPECT_EQ(extent.cx, 4321);
+    EXPECT_EQ(extent.cy, 987);
+}
+
+TEST_F(CompositeControlTest, SetObjectRectsPlacesTheDialog) {
+    AxHost host(kFixtureClsid);
+    ASSERT_EQ(host.created, S_OK);
+    const HWND dialog = DialogOf(host.control.get());
+    ASSERT_TRUE(dialog);
+    ComPtr<IOleInPlaceObject> inPlace;
+    ASSERT_EQ(host.control.query(inPlace), S_OK);
+    const RECT position{7, 5, 7 + 150, 5 + 40};
+    ASSERT_EQ(inPlace->SetObjectRects(&position, &position), S_OK);
+    RECT placed{};
+    ::GetWindowRect(dialog, &placed);
+    ::MapWindowPoints(nullptr, ::GetParent(dialog), reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_EQ(placed.left, position.left);
+    EXPECT_EQ(placed.top, position.top);
+    EXPECT_EQ(placed.right - placed.left, 150);
+    EXPECT_EQ(placed.bottom - placed.top, 40);
+}
+
+}  // namespace
