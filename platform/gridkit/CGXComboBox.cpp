@@ -230,19 +230,11 @@ LRESULT CALLBACK CGXComboBox::ComboProc(HWND wnd, UINT msg, WPARAM wParam, LPARA
             if (self->m_pGrid->ProcessKeys(wnd, msg, UINT(wParam), LOWORD(lParam), HIWORD(lParam)))
                 return 0;
             break;
-        case WM_GETDLGCODE:
-            return ::DefSubclassProc(wnd, msg, wParam, lParam) |
-                   self->m_pGrid->GetDlgCode(reinterpret_cast<const MSG*>(lParam));
-        case WM_KILLFOCUS: {
-            LRESULT r = ::DefSubclassProc(wnd, msg, wParam, lParam);
-            self->m_pGrid->OnEditorKillFocus(HWND(wParam));
-            return r;
-        }
         default:
             break;
         }
+        return self->EditorWindowDefault(wnd, msg, wParam, lParam);
     } catch (...) {
         return 0;
     }
-    return ::DefSubclassProc(wnd, msg, wParam, lParam);
 }

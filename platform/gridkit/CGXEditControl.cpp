@@ -149,19 +149,11 @@ LRESULT CALLBACK CGXEditControl::EditProc(HWND wnd, UINT msg, WPARAM wParam, LPA
                 }
             }
             break;
-        case WM_GETDLGCODE:
-            return ::DefSubclassProc(wnd, msg, wParam, lParam) |
-                   self->m_pGrid->GetDlgCode(reinterpret_cast<const MSG*>(lParam));
-        case WM_KILLFOCUS: {
-            LRESULT r = ::DefSubclassProc(wnd, msg, wParam, lParam);
-            self->m_pGrid->OnEditorKillFocus(HWND(wParam));
-            return r;
-        }
         default:
             break;
         }
+        return self->EditorWindowDefault(wnd, msg, wParam, lParam);
     } catch (...) {
         return 0;
     }
-    return ::DefSubclassProc(wnd, msg, wParam, lParam);
 }
