@@ -1,0 +1,80 @@
+#include "naming/CZQEditWnd.h"
+
+#include "common/WindowUtils.h"
+#include "framework/ModuleState.h"
+#include "naming/CZQNameEdit.h"
+
+namespace {
+const UINT kAgentMessage = ::RegisterWindowMessageA("WR_ST_SVC_MSG_STR");
+}  // namespace
+
+void CZQEditWnd::Initialize(CZQNameEdit* owner) {
+    m_pOwner = owner;
+    CGXGridWnd::Initialize();
+    SetRowCount(1);
+    SetColCount(1);
+    GetParam()->GetProperties()->SetDisplayHorzLines(FALSE);
+    GetParam()->GetProperties()->SetDisplayVertLines(FALSE);
+    SetRowHeight(0, 0, 0);
+    SetColWidth(0, 0, 0);
+    SetScrollBarMode(GX_SB_BOTH, 0);  // one cell that fills the window never scrolls
+    GetParam()->SetLockReadOnly(FALSE);
+    SetStyleRange(CGXRange(1, 1), CGXStyle()
+                                      .SetWrapText(FALSE)
+                                      .SetAllowEnter(FALSE)
+                                      .SetControl(GX_IDS_CTRL_EDIT)
+                                      .SetVerticalAlignment(DT_VCENTER));
+    ChangeStandardStyle(CGXStyle().SetFont(CGXFont().SetFaceName("MS Shell Dlg")));
+    GetParam()->SetLockReadOnly(TRUE);
+}
+
+bool CZQEditWnd::ProcessWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    // Every hook below runs from here: they load the library's strings and make its windows.
+    fw::ModuleState state;
+    if (msg == kAgentMessage) {
+        result = OnAgentServiceMessage(wParam, lParam);
+        return true;
+    }
+    return CGXGridWnd::ProcessWindowMessage(msg, wParam, lParam, result);
+}
+
+UINT CZQEditWnd::GetDlgCode(const MSG* msg) const {
+    // Tab leaves the control through TabOutOfControl, not through the dialog manager.
+    UINT code = CGXGridWnd::GetDlgCode(msg);
+    if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_TAB) code |= DLGC_WANTTAB;
+    return code;
+}
+
+BOOL CZQEditWnd::ProcessKeys(HWND sender, UINT nMessage, UINT nChar, UINT nRepCnt, UINT nFlags) {
+    const BOOL consumed = CGXGridWnd::ProcessKeys(sender, nMessage, nChar, nRepCnt, nFlags);
+    if (!m_pOwner) return consumed;
+    if (nMessage == WM_KEYDOWN && nChar == VK_TAB) {
+        bool inModalFrame = false;
+        if (TabOutOfControl(GridWnd(), &inModalFrame) && inModalFrame) m_pOwner->restoreSelection();
+    } else if (nMessage == WM_KEYDOWN && nChar == VK_ESCAPE) {
+        m_pOwner->OnModify();
+        ::SetFocus(m_pOwner->WindowHandle());
+    }
+    m_pOwner->FireProcessKeys(nMessage, nChar, nRepCnt, nFlags);
+    return consumed;
+}
+
+void CZQEditWnd::OnModifyCell(ROWCOL, ROWCOL) {
+    if (m_pOwner) m_pOwner->OnModify();
+}
+
+BOOL CZQEditWnd::OnEndEditing(ROWCOL, ROWCOL) {
+    if (m_pOwner) m_pOwner->OnEndEdit();
+    return TRUE;
+}
+
+BOOL CZQEditWnd::OnLButtonClickedRowCol(ROWCOL, ROWCOL, UINT, POINT) {
+    if (m_pOwner && ::GetFocus() != GridWnd()) m_pOwner->OnGridFocus();
+    return TRUE;
+}
+
+void CZQEditWnd::OnGridSetFocus(HWND oldWnd) {
+    // The focus coming back from the cell's own editor is no new focus.
+    if (oldWnd == GridWnd() || (oldWnd && IsParentWindow(oldWnd, GridWnd()))) return;
+    if (m_pOwner) m_pOwner->OnGridFocus();
+}

@@ -1,0 +1,491 @@
+#include "naming/CZQNameEdit.h"
+
+#include "HostWindows.h"
+#include "common/WindowUtils.h"
+#include "framework/Bstr.h"
+#include "framework/Hresult.h"
+#include "framework/ModuleState.h"
+#include "gridkit/CGXEditControl.h"
+#include "naming/CZQEditWnd.h"
+#include "resources/resource.h"
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kDisabledGrey = RGB(192, 192, 192);
+const CGXRange kCell(1, 1);
+
+// The grid's read-only lock lifted for one write of our own.
+template <class Write>
+void WriteUnlocked(CZQEditWnd& grid, BOOL lockAfter, Write&& write) {
+    grid.GetParam()->SetLockReadOnly(FALSE);
+    write();
+    grid.GetParam()->SetLockReadOnly(lockAfter);
+}
+
+}  // namespace
+
+CZQNameEdit::CZQNameEdit()
+    : CompositeControl(CLSID_ZQNameEdit, IDD_ZQNAMEEDIT, &DIID__IZQNameEditEvents, &DIID__IZQPickControlerEvents) {}
+
+CZQNameEdit::~CZQNameEdit() = default;
+
+HRESULT CZQNameEdit::FinalConstruct() { return CompositeControlBase::FinalConstruct(); }
+
+void CZQNameEdit::FinalRelease() {
+    fw::ModuleState state;
+    CompositeControlBase::FinalRelease();  // the dialog goes first: WM_DESTROY restores the selection
+    m_pPickControler.reset();
+    m_pApp.reset();
+    m_pValidator.reset();
+    m_pObj.reset();
+    m_pErrorWnd.reset();
+    m_pWnd.reset();
+}
+
+HRESULT CZQNameEdit::QueryInterfaceExtra(REFIID riid, void** ppv) {
+    if (riid != DIID__IZQPickControlerEvents) return E_NOINTERFACE;
+    auto* sink = static_cast<IZQPickControlerEvents*>(this);
+    sink->AddRef();
+    *ppv = sink;
+    return S_OK;
+}
+
+std::span<const fw::MessageEntry<CZQNameEdit>> CZQNameEdit::MessageMap() {
+    static constexpr fw::MessageEntry<CZQNameEdit> map[] = {
+        fw::On(WM_INITDIALOG, &CZQNameEdit::OnInitDialog),
+        fw::BaseMap<CZQNameEdit>(),
+        fw::On(WM_SIZE, &CZQNameEdit::OnSize),
+        fw::On(WM_MOVE, &CZQNameEdit::OnMove),
+        fw::On(WM_DESTROY, &CZQNameEdit::OnDestroy),
+    };
+    return map;
+}
+
+// ---------------------------------------------------------------- dialog
+
+std::optional<LRESULT> CZQNameEdit::OnInitDialog(WPARAM, LPARAM) {
+    m_pWnd = std::make_unique<CZQEditWnd>();
+    if (!m_pWnd->SubclassDlgItem(IDC_GRID, WindowHandle())) m_pWnd.reset();
+    if (m_bShowErrorWnd) m_pErrorWnd = CreateErrorTextWindow(WindowHandle());
+    if (m_pWnd) {
+        m_pWnd->Initialize(this);
+        SetCellText(m_strText);  // a name given before the control was placed
+        Layout();
+    }
+    // A validator given before the control was placed (or chosen by setType) stays.
+    if (!m_pValidator)
+        (void)::CoCreateInstance(CLSID_ZQMirvexValidator, nullptr, CLSCTX_ALL, IID_IZQTypeValidator,
+                                 m_pValidator.put_void());
+    return std::nullopt;  // the base answers FALSE: the container gives the focus
+}
+
+std::optional<LRESULT> CZQNameEdit::OnSize(WPARAM, LPARAM) {
+    Layout();
+    return 0;
+}
+
+std::optional<LRESULT> CZQNameEdit::OnMove(WPARAM, LPARAM) {
+    if (m_pErrorWnd) {
+        RECT r{};
+        GetControlRectInDialog(&r, WindowHandle());
+        m_pErrorWnd->PlaceWindow(POINT{r.left, r.bottom});
+    }
+    return 0;
+}
+
+std::optional<LRESULT> CZQNameEdit::OnDestroy(WPARAM, LPARAM) {
+    (void)restoreSelection();
+    return 0;
+}
+
+CZQEditWnd* CZQNameEdit::Grid() const { return m_pWnd && m_pWnd->GetSafeHwnd() ? m_pWnd.get() : nullptr; }
+
+void CZQNameEdit::Layout() {
+    CZQEditWnd* grid = Grid();
+    if (!grid || !WindowHandle()) return;
+    RECT client{};
+    ::GetClientRect(WindowHandle(), &client);
+    ::MoveWindow(grid->GetSafeHwnd(), client.left, client.top, client.right - client.left,
+                 client.bottom - client.top, TRUE);
+    grid->SetRowHeight(1, 1, client.bottom - client.top);
+    grid->SetColWidth(1, 1, client.right - client.left);
+}
+
+std::string CZQNameEdit::GetCellText() const {
+    CZQEditWnd* grid = Grid();
+    if (!grid) return m_strText;
+    if (grid->IsCurrentCell(1, 1)) {
+        if (CGXControl* editor = grid->GetCurrentCellControl(); editor && editor->IsActive()) {
+            std::string live;
+            editor->GetCurrentText(live);
+            return live;
+        }
+    }
+    return grid->GetValueRowCol(1, 1);
+}
+
+void CZQNameEdit::SetCellText(const std::string& text) {
+    if (CZQEditWnd* grid = Grid())
+        WriteUnlocked(*grid, m_bDisabled, [&] { grid->SetValueRange(kCell, text, gxOverride, GX_SMART); });
+}
+
+void CZQNameEdit::SetCellInterior(COLORREF colour) {
+    if (CZQEditWnd* grid = Grid())
+        WriteUnlocked(*grid, m_bDisabled,
+                      [&] { grid->SetStyleRange(kCell, CGXStyle().SetInterior(colour), gxOverride, GX_SMART); });
+}
+
+void CZQNameEdit::SetPickFieldColour() {
+    if (!m_pApp) return;
+    fw::ComPtr<IHostOptions> options;
+    if (FAILED(m_pApp->GetHBXObject(fw::Bstr(L"Options").get(), IID_IHostOptions, options.put_unknown())) ||
+        !options)
+        return;
+    DWORD colour = 0;
+    if (SUCCEEDED(options->GetColorByName(fw::Bstr(L"Pick Field").get(), &colour))) SetCellInterior(colour);
+}
+
+void CZQNameEdit::ResetCellColour() { SetCellInterior(kWhite); }
+
+void CZQNameEdit::ShowErrorWindow(bool show) {
+    if (m_pErrorWnd) m_pErrorWnd->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
+}
+
+void CZQNameEdit::SetErrorText(BSTR text) {
+    if (m_pErrorWnd) m_pErrorWnd->SetText(fw::NarrowFromBstr(text).c_str());
+}
+
+void CZQNameEdit::ClearRejectedText() {
+    if (!m_pErrorWnd || !m_pErrorWnd->IsWindowVisible()) return;
+    if (!GetCellText().empty()) (void)setString(nullptr);
+    ShowErrorWindow(false);
+}
+
+// ---------------------------------------------------------------- names and objects
+
+// Reads the cell into m_strText and asks the validator; the error text window gets the
+// validator's text (its visibility is the caller's). Without a validator no name is valid.
+HRESULT CZQNameEdit::ValidateText(long& status) {
+    m_strText = GetCellText();
+    status = 0;
+    if (!m_pValidator) {
+        SetErrorText(nullptr);
+        return S_OK;
+    }
+    const fw::Bstr name = fw::Bstr::FromNarrow(m_strText);
+    fw::Bstr error;
+    (void)m_pValidator->ValidateName(name.get(), &status, error.receive());
+    SetErrorText(error.get());
+    return S_OK;
+}
+
+// m_pObj becomes the object the validator makes from m_strText, or null.
+void CZQNameEdit::ReplaceObjectFromText() {
+    m_pObj.reset();
+    if (!m_pValidator) return;
+    const fw::Bstr name = fw::Bstr::FromNarrow(m_strText);
+    if (FAILED(m_pValidator->CreateValidObject(name.get(), m_pObj.put()))) m_pObj.reset();
+}
+
+STDMETHODIMP CZQNameEdit::setString(BSTR str) {
+    return fw::ComCall([&]() -> HRESULT {
+        m_strText = fw::NarrowFromBstr(str);
+        SetCellText(m_strText);
+        m_bModified = false;
+        if (m_bExistObj) {
+            ReplaceObjectFromText();
+            if (m_pObj) {
+                ShowErrorWindow(false);
+            } else {
+                long status = 0;
+                (void)ValidateText(status);
+                if (status) ShowErrorWindow(false);
+            }
+        }
+        return S_OK;
+    });
+}
+
+STDMETHODIMP CZQNameEdit::getString(BSTR* str) {
+    FW_RETURN_HR_IF_NULL(E_POINTER, str);
+    return fw::ComCall([&]() -> HRESULT { return fw::NarrowToBstrOut(GetCellText(), str); });
+}
+
+STDMETHODIMP CZQNameEdit::get(ITApiObj** obj) {
+    FW_RETURN_HR_IF_NULL(E_POINTER, obj);
+    return fw::ComCall([&]() -> HRESULT {
+        *obj = nullptr;
+        if (m_pObj) (void)m_pObj->QueryInterface(IID_ITApiObj, reinterpret_cast<void**>(obj));
+        return S_OK;
+    });
+}
+
+STDMETHODIMP CZQNameEdit::GetComparableObj(IMORBComparable** ppObj) {
+    FW_RETURN_HR_IF_NULL(E_POINTER, ppObj);
+    return fw::ComCall([&]() -> HRESULT {
+        *ppObj = nullptr;
+        FW_RETURN_HR_IF_NULL(E_POINTER, m_pObj);
+        return m_pObj.copy_to(ppObj);
+    });
+}
+
+STDMETHODIMP CZQNameEdit::IsValidName(long* status) {
+    FW_RETURN_HR_IF_NULL(E_POINTER, status);
+    return fw::ComCall([&]() -> HRESULT { return ValidateText(*status); });
+}
+
+STDMETHODIMP CZQNameEdit::SetObject(IMORBComparable* pObj) {
+    return fw::ComCall([&]() -> HRESULT {
+        m_pObj = fw::ComPtr<IMORBComparable>(pObj);
+        if (!m_pObj || !m_pValidator) return S_OK;
+        fw::Bstr name;
+        if (SUCCEEDED(m_pValidator->CreateValidName(m_pObj.get(), name.receive()))) {
+            m_strText = name.ToNarrow();
+            SetCellText(m_strText);
+            m_bModified = false;
+            ShowErrorWindow(false);
+        }
+        return S_OK;
+    });
+}
+
+STDMETHODIMP CZQNameEdit::setType(long existObj) {
+    return fw::ComCall([&]() -> HRESULT {
+        m_bExistObj = existObj != 0;
+        m_pValidator.reset();
+        const CLSID& clsid = m_bExistObj ? CLSID_ZQMirvexValidator : CLSID_ZQNewMirvexObjValidator;
+        return ::CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IZQTypeValidator, m_pValidator.put_void());
+    });
+}
+
+STDMETHODIMP CZQNameEdit::SetTypeValidator(IZQTypeValidator* pValidator) {
+    FW_RETURN_HR_IF_NULL(E_POINTER, pValidator);
+    return fw::ComCall([&]() -> HRESULT {
+        if (pValidator != m_pValidator.get()) m_pValidator = fw::ComPtr<IZQTypeValidator>(pValidator);
+        return S_OK;
+    });
+}
+
+// Typing: every change of the cell.
+void CZQNameEdit::OnModify() {
+    fw::ModuleState state;
+    m_bModified = true;
+    long status = 0;
+    (void)ValidateText(status);
+    if (status) {
+        if (m_bExistObj) ReplaceObjectFromText();
+        ShowErrorWindow(false);
+        Fire_TypeValid();
+        m_strLastText = m_strText;
+    } else {
+        m_pObj.reset();
+        ShowErrorWindow(true);
+        Fire_TypeInvalid();
+    }
+}
+
+void CZQNameEdit::OnEndEdit() {
+    fw::ModuleState state;
+    ClearRejectedText();
+    m_strText = GetCellText();
+    m_strLastText = m_strText;
+    Fire_KillFocus();
+}
+
+void CZQNameEdit::OnGridFocus() {
+    fw::ModuleState state;
+    (void)setFocus();
+    Fire_setFocus();
+}
+
+void CZQNameEdit::FireProcessKeys(UINT nMessage, UINT nChar, UINT nRepCnt, UINT nFlags) {
+    Point(1).FireEvent(7, nMessage, nChar, nRepCnt, nFlags);
+}
+
+// ---------------------------------------------------------------- window state
+
+STDMETHODIMP CZQNameEdit::EnableWindow(long bEnable) {
+    return fw::ComCall([&]() -> HRESULT {
+        m_bDisabled = !bEnable;
+        if (CZQEditWnd* grid = Grid()) {
+            WriteUnlocked(*grid, TRUE, [&] {
+                grid->SetStyleRange(kCell,
+                                    CGXStyle().SetReadOnly(!bEnable).SetInterior(bEnable ? kWhite : kDisabledGrey),
+                                    gxOverride, GX_SMART);
+            });
+        }
+        m_bEnabled = bEnable;
+        return S_OK;
+    });
+}
+
+STDMETHODIMP CZQNameEdit::IsWindowEnabled(long* bIsEnabled) {
+    FW_RETURN_HR_IF_NULL(E_POINTER, bIsEnabled);
+    return fw::ComCall([&]() -> HRESULT {
+        *bIsEnabled = m_bEnabled;
+        return S_OK;
+    });
+}
+
+STDMETHODIMP CZQNameEdit::CreateErrorWindow(long show) {
+    return fw::ComCall([&]() -> HRESULT {
+        // Before the control has a window only the wish is kept: WM_INITDIALOG makes the window.
+        if (WindowHandle()) {
+            if (show && !m_bShowErrorWnd) m_pErrorWnd = CreateErrorTextWindow(WindowHandle());
+            if (!show && m_bShowErrorWnd) m_pErrorWnd.reset();
+        }
+        m_bShowErrorWnd = show;
+        return S_OK;
+    });
+}
+
+// ---------------------------------------------------------------- picking
+
+HRESULT CZQNameEdit::EnsurePickControler() {
+    if (m_pPickControler) return S_OK;
+    return ::CoCreateInstance(CLSID_ZQPickControler, nullptr, CLSCTX_INPROC_SERVER, IID_IZQPickControler2,
+                              m_pPickControler.put_void());
+}
+
+HRESULT CZQNameEdit::AdvisePickControler() {
+    if (m_bPickAdvised) return S_OK;
+    // A failed creation is not an advise: the next setFocus tries again.
+    FW_RETURN_IF_FAILED(EnsurePickControler());
+    HRESULT hr = E_FAIL;
+    if (auto container = m_pPickControler.try_query<IConnectionPointContainer>()) {
+        fw::ComPtr<IConnectionPoint> point;
+        hr = container->FindConnectionPoint(DIID__IZQPickControlerEvents, point.put());
+        if (SUCCEEDED(hr)) hr = point->Advise(ControllingUnknown(), &m_dwPickCookie);
+    }
+    m_bPickAdvised = true;
+    return hr;
+}
+
+HRESULT CZQNameEdit::UnadvisePickControler() {
+    HRESULT hr = E_FAIL;
+    if (m_pPickControler && m_bPickAdvised) {
+        m_bPickAdvised = false;  // before the call: the controller may call back into us
+        if (auto container = m_pPickControler.try_query<IConnectionPointContainer>()) {
+            fw::ComPtr<IConnectionPoint> point;
+            hr = container->FindConnectionPoint(DIID__IZQPickControlerEvents, point.put());
+            if (SUCCEEDED(hr)) hr = point->Unadvise(m_dwPickCookie);
+        }
+    }
+    m_bPickAdvised = false;
+    return hr;
+}
+
+STDMETHODIMP CZQNameEdit::setFocus() {
+    return fw::ComCall([&]() -> HRESULT {
+        if (CZQEditWnd* grid = Grid()) {
+            grid->SetCurrentCell(1, 1, 10);
+            if (auto* editor = dynamic_cast<CGXEditControl*>(grid->GetCurrentCellControl())) {
+                editor->SetActive(TRUE);
+                if (HWND edit = editor->GetWindowHandle()) {
+                    ::SendMessageA(edit, EM_SETSEL, 0, -1);
+                    ::SendMessageA(edit, EM_SCROLLCARET, 0, 0);
+                }
+                editor->Refresh();
+            }
+        }
+        ApplyCommandPickLevel();
+        if (m_pErrorWnd) m_pErrorWnd->Invalidate();
+        if (!m_bExistObj || m_bDisabled || !m_pApp) return S_OK;
+        SetPickFieldColour();
+        const HRESULT hr = AdvisePickControler();
+        if (hr == S_OK && m_pPickControler) (void)m_pPickControler->activate(m_pApp.get());
+        return hr;
+    });
+}
+
+STDMETHODIMP CZQNameEdit::restoreSelection() {
+    return fw::ComCall([&]() -> HRESULT {
+        if (m_bExistObj && m_pPickControler) {
+            ClearRejectedText();
+            (void)m_pPickControler->deactivate();
+            ResetCellColour();
+            (void)UnadvisePickControler();
+        }
+        RestorePickLevel();
+        return S_OK;
+    });
+}
+
+STDMETHODIMP CZQNameEdit::setCursor(IPicture* pIPicture) {
+    return fw::ComCall([&]() -> HRESULT {
+        FW_RETURN_IF_FAILED(EnsurePickControler());
+        (void)m_pPickControler->setCursor(pIPicture);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP CZQNameEdit::SetPickProviders(IDispatchCollection* pTempSelectionClients) {
+    return fw::ComCall([&]() -> HRESULT {
+        if (FAILED(EnsurePickControler())) return E_POINTER;
+        return m_pPickControler->SetPickProviders(pTempSelectionClients);
+    });
+}
+
+STDMETHODIMP CZQNameEdit::SetPickConverter(IZQPickConverter* pPickConverter) {
+    FW_RETURN_HR_IF_NULL(E_POINTER, pPickConverter);
+    return fw::ComCall([&]() -> HRESULT { return E_NOTIMPL; });
+}
+
+STDMETHODIMP CZQNameEdit::EnablePickOfTransientObj(long bEnable) {
+    return fw::ComCall([&]() -> HRESULT {
+        if (SUCCEEDED(EnsurePickControler())) (void)m_pPickControler->EnablePickOfTransientObj(bEnable);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP CZQNameEdit::setApplication(IHBXApplication* pApplication) {
+    return fw::ComCall([&]() -> HRESULT {
+        m_pApp = fw::ComPtr<IHBXApplication>(pApplication);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP CZQNameEdit::get_commandPickLevel(long* pVal) { return CZQControlBase::get_commandPickLevel(pVal); }
+STDMETHODIMP CZQNameEdit::put_commandPickLevel(long newVal) { return CZQControlBase::put_commandPickLevel(newVal); }
+
+STDMETHODIMP CZQNameEdit::Picked(IHBXSelectionInfo* pInfo) {
+    return fw::ComCall([&]() -> HRESULT {
+        if (m_bDisabled || !pInfo) return S_OK;
+        fw::ComPtr<IHBXPickInfo> last;
+        if (FAILED(pInfo->GetLastPickInfo(last.put())) || !last) return S_OK;
+        fw::ComPtr<IMORBComparable> candidate;
+        if (!GetSingleSelectedComparable(pInfo, candidate) && last->GetObj(candidate.put()) != S_OK) return S_OK;
+
+        long valid = 0;
+        fw::Bstr error;
+        if (m_pValidator) (void)m_pValidator->ValidateObject(candidate.get(), &valid, error.receive());
+        if (valid) {
+            m_pObj = candidate;
+            fw::Bstr name;
+            if (FAILED(m_pValidator->CreateValidName(m_pObj.get(), name.receive()))) name.reset();
+            m_strText = name.ToNarrow();
+            SetCellText(m_strText);
+            ShowErrorWindow(false);
+        } else {
+            SetCellText("");
+            m_pObj.reset();
+            if (m_pErrorWnd) {
+                if (!error.empty()) SetErrorText(error.get());
+                ShowErrorWindow(!error.empty());
+            }
+        }
+        Fire_Pick(pInfo);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP CZQNameEdit::Deactivated() {
+    return fw::ComCall([&]() -> HRESULT {
+        ClearRejectedText();
+        ResetCellColour();
+        const HRESULT hr = UnadvisePickControler();
+        RestorePickLevel();
+        return hr;
+    });
+}
