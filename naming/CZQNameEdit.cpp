@@ -82,16 +82,21 @@ std::optional<LRESULT> CZQNameEdit::OnInitDialog(WPARAM, LPARAM) {
 
 std::optional<LRESULT> CZQNameEdit::OnSize(WPARAM, LPARAM) {
     Layout();
+    // A control that grows or shrinks in place gets no WM_MOVE: the text keeps to its bottom.
+    PlaceErrorWindow();
     return 0;
 }
 
 std::optional<LRESULT> CZQNameEdit::OnMove(WPARAM, LPARAM) {
-    if (m_pErrorWnd) {
-        RECT r{};
-        GetControlRectInDialog(&r, WindowHandle());
-        m_pErrorWnd->PlaceWindow(POINT{r.left, r.bottom});
-    }
+    PlaceErrorWindow();
     return 0;
+}
+
+void CZQNameEdit::PlaceErrorWindow() {
+    if (!m_pErrorWnd || !WindowHandle()) return;
+    RECT r{};
+    GetControlRectInDialog(&r, WindowHandle());
+    m_pErrorWnd->PlaceWindow(POINT{r.left, r.bottom});
 }
 
 std::optional<LRESULT> CZQNameEdit::OnDestroy(WPARAM, LPARAM) {

@@ -78,6 +78,8 @@ private:
     // The grid while its window lives; null before WM_INITDIALOG and after the dialog went.
     CZQEditWnd* Grid() const;
     void Layout();
+    // The error text window to the control's bottom-left corner in its dialog parent.
+    void PlaceErrorWindow();
     std::string GetCellText() const;
     void SetCellText(const std::string& text);
     void SetCellInterior(COLORREF colour);
