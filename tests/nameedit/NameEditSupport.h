@@ -1,0 +1,257 @@
+#pragma once
+// The name edit in a real container (atl.dll's AtlAxWin) against the simulated host: the
+// control comes from the registry and the DLL's class factory; its events reach a real
+// COM sink that records them in order.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AxHost.h"
+#include "DialogTemplate.h"
+#include "HostApi.h"
+#include "HostSim.h"
+#include "ZQControls.h"
+#include "framework/Bstr.h"
+#include "framework/ComObject.h"
+#include "framework/TextConv.h"
+#include "../host/HostTestScene.h"
+
+namespace nameedit {
+
+inline constexpr wchar_t kNameEditClsid[] = L"{8A9AE88E-D136-11D2-9502-00104B1615FE}";
+inline constexpr int kGridItem = 201;
+
+// The control's events as names, in order; ProcessKeys events are kept apart.
+class EventRecorder : public fw::ObjectRoot, public IDispatch {
+public:
+    using Interfaces = fw::InterfaceTable<fw::Iface<IDispatch>>;
+    HRESULT QueryInterfaceExtra(REFIID riid, void** ppv) {
+        if (riid != DIID__IZQNameEditEvents) return E_NOINTERFACE;
+        AddRef();
+        *ppv = static_cast<IDispatch*>(this);
+        return S_OK;
+    }
+    STDMETHODIMP GetTypeInfoCount(UINT* n) override { *n = 0; return S_OK; }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
+        switch (id) {
+        case 1: events.push_back("KillFocus"); break;
+        case 3: events.push_back("TypeValid"); break;
+        case 4: events.push_back("TypeInvalid"); break;
+        case 5: events.push_back("setFocus"); break;
+        case 6: {
+            const bool unknown = params->cArgs == 1 && params->rgvarg[0].vt == VT_UNKNOWN && params->rgvarg[0].punkVal;
+            events.push_back(unknown ? "Pick" : "Pick(bad argument)");
+            break;
+        }
+        case 7: {
+            std::vector<UINT> values;
+            for (UINT i = params->cArgs; i-- > 0;)
+                values.push_back(params->rgvarg[i].vt == VT_UINT ? params->rgvarg[i].uintVal : 0xFFFFFFFF);
+            keys.push_back(values);
+            break;
+        }
+        default: events.push_back("dispid " + std::to_string(id)); break;
+        }
+        return S_OK;
+    }
+    std::vector<std::string> events;
+    std::vector<std::vector<UINT>> keys;  // message, character, repeat count, flags
+};
+
+// The window of an in-place active control (its dialog).
+inline HWND WindowOf(IUnknown* control) {
+    fw::ComPtr<IOleWindow> window;
+    HWND hwnd = nullptr;
+    if (control && SUCCEEDED(control->QueryInterface(IID_IOleWindow, window.put_void()))) window->GetWindow(&hwnd);
+    return hwnd;
+}
+
+inline HRESULT AdviseEvents(IUnknown* control, IUnknown* sink, DWORD* cookie) {
+    fw::ComPtr<IConnectionPointContainer> container;
+    fw::ComPtr<IConnectionPoint> point;
+    HRESULT hr = control->QueryInterface(IID_IConnectionPointContainer, container.put_void());
+    if (SUCCEEDED(hr)) hr = container->FindConnectionPoint(DIID__IZQNameEditEvents, point.put());
+    if (SUCCEEDED(hr)) hr = point->Advise(sink, cookie);
+    return hr;
+}
+
+// Places a control made beforehand in a new AtlAxWin window.
+inline HRESULT AttachToContainer(IUnknown* control, HWND axWindow, fw::ComPtr<IUnknown>& container) {
+    using AttachFn = HRESULT(WINAPI*)(IUnknown*, HWND, IUnknown**);
+    static const auto attach = reinterpret_cast<AttachFn>(
+        reinterpret_cast<void*>(::GetProcAddress(AtlApi::the().module.get(), "AtlAxAttachControl")));
+    if (!attach) return E_NOTIMPL;
+    return attach(control, axWindow, container.put());
+}
+
+// The host's last text for its text window (the error text under the control).
+inline std::string LastErrorText() {
+    std::string text;
+    for (const HostCall& call : hostsimCallLog())
+        if (call.op == "CLSQTextWindow::SetText") text = call.args;
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+    return text;
+}
+
+inline std::vector<std::string> PickLevelsSet() {
+    std::vector<std::string> levels;
+    for (const HostCall& call : hostsimCallLog())
+        if (call.op == "AppGraphicViewerPickParametersMgr::SetPickLevel") levels.push_back(call.args);
+    return levels;
+}
+
+inline std::wstring Text(BSTR b) { return b ? std::wstring(b, ::SysStringLen(b)) : std::wstring(); }
+
+inline std::string IdOf(IUnknown* object) {
+    fw::ComPtr<ITApiObj> reference;
+    ApiId id;
+    if (!object || FAILED(object->QueryInterface(IID_ITApiObj, reference.put_void())) ||
+        !ITApiObj2ApiId(reference.get(), id))
+        return {};
+    return id.id();
+}
+
+// A name edit in a frame of its own, events recorded, on the weld-cell scene.
+class NameEditTest : public WeldCell {
+protected:
+    static void SetUpTestSuite() { ::OleInitialize(nullptr); }
+
+    void SetUp() override {
+        WeldCell::SetUp();
+        ASSERT_EQ(hostsimGetApplication(app.put()), S_OK);
+        Place(std::make_unique<AxHost>(kNameEditClsid));
+    }
+    void TearDown() override { Remove(); }
+
+    void Place(std::unique_ptr<AxHost> where) {
+        host = std::move(where);
+        ASSERT_EQ(host->created, S_OK);
+        Bind(host->control.get());
+    }
+    void Bind(IUnknown* control) {
+        ASSERT_EQ(control->QueryInterface(IID_IZQNameEdit2, edit.put_void()), S_OK);
+        dialog = WindowOf(control);
+        ASSERT_TRUE(dialog);
+        grid = ::GetDlgItem(dialog, kGridItem);
+        ASSERT_TRUE(grid);
+        ASSERT_EQ(fw::MakeObject<EventRecorder>(recorder), S_OK);
+        ASSERT_EQ(AdviseEvents(control, recorder->ControllingUnknown(), &cookie), S_OK);
+    }
+    void Remove() {
+        edit.reset();
+        host.reset();
+    }
+
+    // The focus into the grid, as a click or the dialog manager would give it.
+    void FocusGrid() { ::SetFocus(grid); }
+    // Characters typed into the window that has the focus (the cell's editor).
+    void Type(const std::string& text) {
+        for (char c : text) ::SendMessageA(::GetFocus(), WM_CHAR, static_cast<unsigned char>(c), 1);
+    }
+    void KeyDown(UINT vk) { ::SendMessageA(::GetFocus(), WM_KEYDOWN, vk, 1); }
+    // The focus to the frame around the container: the cell's edit ends.
+    void Leave() { ::SetFocus(host->frame ? host->frame.get() : ::GetParent(host->axWindow)); }
+
+    std::wstring String() {
+        fw::Bstr text;
+        EXPECT_EQ(edit->getString(text.receive()), S_OK);
+        return std::wstring(text.view());
+    }
+    std::string HeldId() {
+        fw::ComPtr<ITApiObj> object;
+        EXPECT_EQ(edit->get(object.put()), S_OK);
+        return IdOf(object.get());
+    }
+    // A child of the control's dialog parent: the container window or a dialog around it.
+    HWND ErrorWindow() const {
+        for (HWND w = ::GetParent(dialog); w; w = ::GetParent(w))
+            if (HWND text = ::FindWindowExA(w, nullptr, "HostTextWindow", nullptr)) return text;
+        return nullptr;
+    }
+    bool ErrorShown() const { return ErrorWindow() && ::IsWindowVisible(ErrorWindow()); }
+    std::vector<std::string>& Events() { return recorder->events; }
+
+    fw::ComPtr<IHBXApplication> app;
+    std::unique_ptr<AxHost> host;
+    fw::ComPtr<IZQNameEdit2> edit;
+    HWND dialog = nullptr;
+    HWND grid = nullptr;
+    fw::ObjectPtr<EventRecorder> recorder;
+    DWORD cookie = 0;
+};
+
+using Seq = std::vector<std::string>;
+
+// Before, the name edit, after: in that tab order, in a dialog of the given style.
+struct EditInDialog {
+    static constexpr WORD kEditAtom = 0x0081;
+    static constexpr int kBefore = 1, kAfter = 3;
+    fw::UniqueWindow dialog;
+    explicit EditInDialog(DWORD style) {
+        DialogTemplate t(style | WS_VISIBLE, 240, 120);
+        t.Item(kEditAtom, kBefore, WS_TABSTOP | WS_BORDER, 10, 10, 60, 12);
+        t.Item(kEditAtom, kAfter, WS_TABSTOP | WS_BORDER, 10, 90, 60, 12);
+        dialog.reset(t.CreateModeless(nullptr));
+    }
+    std::unique_ptr<AxHost> Host() const {
+        auto host = std::make_unique<AxHost>(kNameEditClsid, dialog.get(), 0, RECT{10, 30, 210, 56});
+        ::SetWindowPos(host->axWindow, ::GetDlgItem(dialog.get(), kBefore), 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        return host;
+    }
+};
+
+}  // namespace nameedit
+
+namespace nameedit {
+
+// A validator whose answers the test chooses, counting its calls.
+class FakeValidator : public fw::ObjectRoot, public IZQTypeValidator {
+public:
+    enum class Mode { AcceptNames, RefuseAll, WriteNothing };
+    using Interfaces = fw::InterfaceTable<fw::Iface<IZQTypeValidator>>;
+    explicit FakeValidator(Mode m) : mode(m) {}
+
+    STDMETHODIMP ValidateName(BSTR, long* valid, BSTR* error) override {
+        ++nameCalls;
+        if (mode == Mode::WriteNothing) return E_NOTIMPL;
+        *valid = mode == Mode::AcceptNames;
+        if (!*valid) *error = ::SysAllocString(L"refused name");
+        return S_OK;
+    }
+    STDMETHODIMP ValidateObject(IMORBComparable*, long* valid, BSTR* error) override {
+        ++objectCalls;
+        if (mode == Mode::WriteNothing) return E_NOTIMPL;
+        *valid = 0;
+        *error = ::SysAllocString(L"refused pick");
+        return S_OK;
+    }
+    STDMETHODIMP CreateValidObject(BSTR, IMORBComparable**) override { return E_FAIL; }
+    STDMETHODIMP CreateValidName(IMORBComparable*, BSTR*) override { return E_FAIL; }
+
+    Mode mode;
+    int nameCalls = 0;
+    int objectCalls = 0;
+};
+
+// A class made unavailable for the length of a test: CoCreateInstance answers
+// REGDB_E_CLASSNOTREG through a TreatAs entry to a class that does not exist.
+class ClassUnavailable {
+public:
+    explicit ClassUnavailable(REFCLSID clsid) : m_clsid(clsid) {
+        static const CLSID nowhere = {0x6f1d2a77, 0x0c1e, 0x4d5b, {0x9a, 0x11, 0x3c, 0x5e, 0x27, 0x80, 0x44, 0x19}};
+        result = ::CoTreatAsClass(m_clsid, nowhere);
+    }
+    ~ClassUnavailable() { ::CoTreatAsClass(m_clsid, CLSID_NULL); }
+    HRESULT result;
+
+private:
+    CLSID m_clsid;
+};
+
+}  // namespace nameedit
