@@ -21,7 +21,7 @@ LONG StyleOf(HWND window) { return static_cast<LONG>(::GetWindowLongPtrA(window,
 bool IsChild(HWND window) { return (StyleOf(window) & WS_CHILD) != 0; }
 
 // The class name as far as 21 characters: that is all the container tests look at, so a
-// longer Windows Forms class name reads as its common prefix.
+// longer managed forms class name reads as its common prefix.
 std::string ShortClassName(HWND window) {
     char name[22] = {};
     ::GetClassNameA(window, name, sizeof name);

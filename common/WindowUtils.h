@@ -24,7 +24,7 @@ HWND FindModalFrameAncestor(HWND window);
 // climbing only through child windows; otherwise the window's direct parent.
 HWND FindDialogParent(HWND window);
 // The window itself or its nearest top-level ancestor that is a dialog ("#32770"), a
-// Windows Forms host or a WPF interop host; null when the chain of parents ends first.
+// managed forms host or a managed interop host; null when the chain of parents ends first.
 HWND FindHostContainerWindow(HWND window);
 // The control's rectangle in the client coordinates of its dialog parent.
 RECT* GetControlRectInDialog(RECT* out, HWND control);

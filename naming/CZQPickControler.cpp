@@ -45,10 +45,11 @@ HRESULT CZQPickControler::SetDefaultCursor() {
     PICTDESC desc{};
     desc.cbSizeofstruct = sizeof desc;
     desc.picType = PICTYPE_ICON;
+    // A cursor from the module's resources is shared: the picture must not destroy it.
     desc.icon.hicon = fw::LoadCursor(IDCUR_PICK);
     FW_RETURN_HR_IF_NULL(fw::HrFromLastError(), desc.icon.hicon);
     fw::ComPtr<IPicture> picture;
-    FW_RETURN_IF_FAILED(::OleCreatePictureIndirect(&desc, IID_IPicture, TRUE, picture.put_void()));
+    FW_RETURN_IF_FAILED(::OleCreatePictureIndirect(&desc, IID_IPicture, FALSE, picture.put_void()));
     return SetCursorOnProviders(picture.get());
 }
 

@@ -77,7 +77,7 @@ LRESULT CALLBACK ControlSite::WindowProc(HWND hwnd, UINT message, WPARAM wp, LPA
             ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
             self->m_hWnd = nullptr;
             static_cast<IOleClientSite*>(self)->Release();
-            return 0;
+            return ::DefWindowProcW(hwnd, message, wp, lp);
         default:
             return ::DefWindowProcW(hwnd, message, wp, lp);
         }

@@ -1,5 +1,7 @@
 #include "framework/Registrar.h"
 
+#include "framework/UniqueAny.h"
+
 #include <cwctype>
 #include <memory>
 
@@ -276,11 +278,6 @@ class Parser {
   std::wstring error_;
 };
 
-struct KeyCloser {
-  void operator()(HKEY k) const { RegCloseKey(k); }
-};
-using UniqueKey = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyCloser>;
-
 bool IsGone(LONG rc) { return rc == ERROR_FILE_NOT_FOUND || rc == ERROR_PATH_NOT_FOUND; }
 
 HRESULT SetValue(HKEY key, const wchar_t* name, const RegistryEntry& e) {
@@ -320,7 +317,7 @@ HRESULT Register(HKEY parent, const std::vector<RegistryEntry>& entries) {
         LONG rc = RegCreateKeyExW(parent, e.name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                                   &raw, nullptr);
         if (rc != ERROR_SUCCESS) return HRESULT_FROM_WIN32(rc);
-        UniqueKey key(raw);
+        UniqueHkey key(raw);
         HRESULT hr = SetValue(key.get(), nullptr, e);
         if (FAILED(hr)) return hr;
         hr = Register(key.get(), e.children);
@@ -359,7 +356,7 @@ HRESULT Unregister(HKEY parent, const std::vector<RegistryEntry>& entries) {
     LONG rc = RegOpenKeyExW(parent, e.name.c_str(), 0, KEY_ALL_ACCESS, &raw);
     if (IsGone(rc)) continue;
     if (rc != ERROR_SUCCESS) return HRESULT_FROM_WIN32(rc);
-    UniqueKey key(raw);
+    UniqueHkey key(raw);
     HRESULT hr = Unregister(key.get(), e.children);
     if (FAILED(hr)) return hr;
     if (e.flag == RegistryEntry::Flag::NoRemove) continue;

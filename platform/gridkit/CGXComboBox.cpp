@@ -7,11 +7,6 @@
 #include <algorithm>
 
 namespace {
-std::string WindowText(HWND wnd) {
-    std::string text(size_t(::GetWindowTextLengthA(wnd)) + 1, '\0');
-    text.resize(size_t(::GetWindowTextA(wnd, text.data(), int(text.size()))));
-    return text;
-}
 constexpr int kDropLines = 8;
 }  // namespace
 

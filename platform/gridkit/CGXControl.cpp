@@ -89,3 +89,9 @@ LRESULT CGXControl::EditorWindowDefault(HWND wnd, UINT msg, WPARAM wParam, LPARA
         return ::DefSubclassProc(wnd, msg, wParam, lParam);
     }
 }
+
+std::string CGXControl::WindowText(HWND wnd) {
+    std::string text(size_t(::GetWindowTextLengthA(wnd)) + 1, '\0');
+    text.resize(size_t(::GetWindowTextA(wnd, text.data(), int(text.size()))));
+    return text;
+}

@@ -6,14 +6,6 @@
 
 #include <algorithm>
 
-namespace {
-std::string WindowText(HWND wnd) {
-    std::string text(size_t(::GetWindowTextLengthA(wnd)) + 1, '\0');
-    text.resize(size_t(::GetWindowTextA(wnd, text.data(), int(text.size()))));
-    return text;
-}
-}  // namespace
-
 CGXEditControl::CGXEditControl(CGXGridCore* grid, WORD id) : CGXControl(grid), m_nId(id) {}
 
 CGXEditControl::~CGXEditControl() {

@@ -87,7 +87,9 @@ TEST_F(NameEditTest, WhatIsSetBeforeTheControlIsPlacedIsKept) {
         Type(c.typed);
         ASSERT_FALSE(Events().empty());
         EXPECT_EQ(Events().back(), c.verdict);
-        if (c.fake) EXPECT_GT(accept->nameCalls, 0);
+        if (c.fake) {
+            EXPECT_GT(accept->nameCalls, 0);
+        }
         // The error window wished for before placement exists.
         EXPECT_TRUE(ErrorWindow());
         Remove();
