@@ -5,8 +5,10 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
+#include "framework/ComPtr.h"
 #include "framework/Hresult.h"
 
 template <class Item, class DispatchBase>
@@ -41,9 +43,7 @@ class CCollectionTemplate : public DispatchBase {
     if (!item) return E_POINTER;
     *item = nullptr;
     if (!IsIndex(index)) return S_FALSE;
-    *item = m_items[static_cast<std::size_t>(index)];
-    if (*item) (*item)->AddRef();
-    return S_OK;
+    return m_items[static_cast<std::size_t>(index)].copy_to(item);
   }
 
   STDMETHODIMP RemoveObjAt(int index) override {
@@ -95,37 +95,34 @@ class CCollectionTemplate : public DispatchBase {
 
   int Find(Item* item) const noexcept {
     for (std::size_t i = 0; i < m_items.size(); ++i)
-      if (m_items[i] == item) return static_cast<int>(i);
+      if (m_items[i].get() == item) return static_cast<int>(i);
     return -1;
   }
 
   // The capacity grows in steps of 64 entries.
   HRESULT InsertAt(std::size_t k, Item* item) {
     if (m_items.size() == m_items.capacity()) m_items.reserve(m_items.capacity() + kGrowBy);
-    m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(k), item);
-    if (item) item->AddRef();
+    m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(k), fw::ComPtr<Item>(item));
     return S_OK;
   }
 
   // Removes entry k and gives back its reference; false when it was a null entry.
   bool TakeOut(std::size_t k) {
-    Item* item = m_items[k];
+    fw::ComPtr<Item> item = std::move(m_items[k]);
     m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(k));
-    if (!item) return false;
-    item->Release();
-    return true;
+    return item != nullptr;  // its reference goes as it leaves scope
   }
 
   HRESULT Move(Item* item, Item* reference, bool after) {
     const int i = Find(item), j = Find(reference);
     if (i < 0 || j < 0) return S_FALSE;
     if (i == j) return S_OK;  // an entry relative to itself stays where it is
-    Item* moving = m_items[static_cast<std::size_t>(i)];
+    fw::ComPtr<Item> moving = std::move(m_items[static_cast<std::size_t>(i)]);
     m_items.erase(m_items.begin() + i);
     // After the erase the reference sits one place earlier when it was behind the item.
     const int ref = i < j ? j - 1 : j;
     const int at = after ? ref + 1 : ref;
-    m_items.insert(m_items.begin() + at, moving);
+    m_items.insert(m_items.begin() + at, std::move(moving));
     return S_OK;
   }
 
@@ -133,11 +130,10 @@ class CCollectionTemplate : public DispatchBase {
   // re-entrant call during the release sees a consistent collection.
   void ReleaseAll() noexcept {
     while (!m_items.empty()) {
-      Item* item = m_items.back();
+      fw::ComPtr<Item> item = std::move(m_items.back());
       m_items.pop_back();
-      if (item) item->Release();
     }
   }
 
-  std::vector<Item*> m_items;
+  std::vector<fw::ComPtr<Item>> m_items;
 };
