@@ -5,6 +5,7 @@
 
 #include "framework/ControlSite.h"
 #include "framework/DialogTemplate.h"
+#include "framework/Himetric.h"
 #include "framework/Hresult.h"
 #include "framework/Module.h"
 #include "framework/ModuleState.h"
@@ -19,8 +20,6 @@ constexpr DWORD kMiscStatus = OLEMISC_RECOMPOSEONRESIZE | OLEMISC_CANTLINKINSIDE
 constexpr DWORD kViewStatus = VIEWSTATUS_OPAQUE | VIEWSTATUS_SOLIDBKGND;
 
 INT_PTR CALLBACK MeasureProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
-
-LONG PixelsToHimetric(LONG pixels, int dpi) { return ::MulDiv(pixels, 2540, dpi); }
 
 bool IsSelfOrDescendant(HWND ancestor, HWND window) {
     return window && (window == ancestor || ::IsChild(ancestor, window));
@@ -95,10 +94,8 @@ SIZEL CompositeControlBase::DialogExtent() const {
     if (!probe) return {0, 0};
     RECT client{};
     ::GetClientRect(probe.get(), &client);
-    const HDC screen = ::GetDC(nullptr);
-    const int dpiX = ::GetDeviceCaps(screen, LOGPIXELSX), dpiY = ::GetDeviceCaps(screen, LOGPIXELSY);
-    ::ReleaseDC(nullptr, screen);
-    return {PixelsToHimetric(client.right, dpiX), PixelsToHimetric(client.bottom, dpiY)};
+    const SIZE dpi = ScreenDpi();
+    return {PixelsToHimetric(client.right, dpi.cx), PixelsToHimetric(client.bottom, dpi.cy)};
 }
 
 INT_PTR CALLBACK CompositeControlBase::DialogProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {

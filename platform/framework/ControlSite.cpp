@@ -1,5 +1,6 @@
 #include "framework/ControlSite.h"
 
+#include "framework/Himetric.h"
 #include "framework/Hresult.h"
 #include "framework/Module.h"
 #include "framework/ModuleState.h"
@@ -7,16 +8,6 @@
 namespace fw {
 
 namespace {
-
-LONG HimetricToPixels(LONG himetric, int dpi) { return ::MulDiv(himetric, dpi, 2540); }
-LONG PixelsToHimetric(LONG pixels, int dpi) { return ::MulDiv(pixels, 2540, dpi); }
-
-void ScreenDpi(int& x, int& y) {
-    const HDC screen = ::GetDC(nullptr);
-    x = ::GetDeviceCaps(screen, LOGPIXELSX);
-    y = ::GetDeviceCaps(screen, LOGPIXELSY);
-    ::ReleaseDC(nullptr, screen);
-}
 
 }  // namespace
 
@@ -205,8 +196,8 @@ STDMETHODIMP ControlSite::OnPosRectChange(LPCRECT position) {
 STDMETHODIMP ControlSite::TransformCoords(POINTL* himetric, POINTF* container, DWORD flags) {
     FW_RETURN_HR_IF_NULL(E_POINTER, himetric);
     FW_RETURN_HR_IF_NULL(E_POINTER, container);
-    int dpiX = 96, dpiY = 96;
-    ScreenDpi(dpiX, dpiY);
+    const SIZE dpi = ScreenDpi();
+    const LONG dpiX = dpi.cx, dpiY = dpi.cy;
     if (flags & XFORMCOORDS_HIMETRICTOCONTAINER) {
         container->x = static_cast<float>(HimetricToPixels(himetric->x, dpiX));
         container->y = static_cast<float>(HimetricToPixels(himetric->y, dpiY));
