@@ -8,6 +8,7 @@
 #include "AxHost.h"
 #include "AxTestRes.h"
 #include "DialogTemplate.h"
+#include "ShiftKey.h"
 #include "HostWindows.h"
 #include "common/WindowUtils.h"
 
@@ -42,21 +43,6 @@ struct FixtureInDialog {
         control = DialogOf(host->control.get());
     }
     HWND Item(int id) const { return ::GetDlgItem(control, id); }
-};
-
-class ShiftKey {
-public:
-    explicit ShiftKey(bool down) {
-        ::GetKeyboardState(m_saved);
-        BYTE state[256];
-        std::memcpy(state, m_saved, sizeof state);
-        state[VK_SHIFT] = down ? 0x80 : 0;
-        ::SetKeyboardState(state);
-    }
-    ~ShiftKey() { ::SetKeyboardState(m_saved); }
-
-private:
-    BYTE m_saved[256];
 };
 
 TEST(FixtureInDialog, TabLeavesTheControlForTheDialogsNextItem) {

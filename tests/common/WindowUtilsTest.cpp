@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DialogTemplate.h"
+#include "ShiftKey.h"
 #include "HostWindows.h"
 #include "common/WindowUtils.h"
 #include "framework/UniqueAny.h"
@@ -67,21 +68,6 @@ UniqueWindow MakeContainer(const char* cls) {
             .release();  // destroyed with the container
     return top;
 }
-
-class ShiftKey {
-public:
-    explicit ShiftKey(bool down) {
-        ::GetKeyboardState(m_saved);
-        BYTE state[256];
-        std::memcpy(state, m_saved, sizeof state);
-        state[VK_SHIFT] = down ? 0x80 : 0;
-        ::SetKeyboardState(state);
-    }
-    ~ShiftKey() { ::SetKeyboardState(m_saved); }
-
-private:
-    BYTE m_saved[256];
-};
 
 struct TabCase {
     const char* name;
