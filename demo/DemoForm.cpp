@@ -47,13 +47,7 @@ DemoForm::DemoForm(std::vector<SceneObject> objects, bool logToStdout)
     : m_objects(std::move(objects)), m_logToStdout(logToStdout) {}
 
 DemoForm::~DemoForm() {
-    if (m_cookie) {
-        if (auto container = m_control.try_query<IConnectionPointContainer>()) {
-            fw::ComPtr<IConnectionPoint> point;
-            if (SUCCEEDED(container->FindConnectionPoint(DIID__IZQNameEditEvents, point.put())))
-                (void)point->Unadvise(m_cookie);  // going away: nothing to do on failure
-        }
-    }
+    (void)m_events.reset();  // going away: nothing to do on failure
     m_edit.reset();
     if (m_axWindow && ::IsWindow(m_axWindow)) ::DestroyWindow(m_axWindow);
 }
@@ -108,11 +102,7 @@ HRESULT DemoForm::Create(IHBXApplication* app, std::string& error) {
     fw::ObjectPtr<NameEditEventSink> sink;
     FW_RETURN_IF_FAILED(fw::MakeObject<NameEditEventSink>(sink, *m_log));
     m_sink = fw::ComPtr<IUnknown>(sink->ControllingUnknown());
-    fw::ComPtr<IConnectionPointContainer> points;
-    fw::ComPtr<IConnectionPoint> point;
-    FW_RETURN_IF_FAILED(m_control.query(points));
-    FW_RETURN_IF_FAILED(points->FindConnectionPoint(DIID__IZQNameEditEvents, point.put()));
-    FW_RETURN_IF_FAILED(point->Advise(m_sink.get(), &m_cookie));
+    FW_RETURN_IF_FAILED(m_events.Advise(m_control.get(), DIID__IZQNameEditEvents, m_sink.get()));
     return m_edit->setApplication(app);
 }
 

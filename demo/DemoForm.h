@@ -12,6 +12,7 @@
 #include "SceneObjects.h"
 #include "ZQControls.h"
 #include "framework/ComPtr.h"
+#include "framework/Connection.h"
 #include "framework/UniqueAny.h"
 
 class DemoForm {
@@ -52,6 +53,6 @@ private:
     fw::ComPtr<IUnknown> m_control;
     fw::ComPtr<IZQNameEdit2> m_edit;
     fw::ComPtr<IUnknown> m_sink;
-    DWORD m_cookie = 0;
+    fw::Connection m_events;
     std::unique_ptr<EventLog> m_log;
 };

@@ -9,11 +9,7 @@
 namespace {
 
 std::string Utf8FromAnsi(const std::string& ansi) {
-    const std::wstring wide = fw::ToWide(ansi);
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0, nullptr, nullptr);
-    std::string utf8(size_t(size > 0 ? size : 0), '\0');
-    if (size > 0) ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), utf8.data(), size, nullptr, nullptr);
-    return utf8;
+    return fw::ToNarrow(fw::ToWide(ansi), CP_UTF8);
 }
 
 std::string KeyText(const DISPPARAMS& params) {

@@ -256,23 +256,15 @@ HRESULT CZQPickControler::SetCursorOnProviders(IPicture* pIPicture) {
 
 HRESULT CZQPickControler::AdviseSelectionEvents() {
     // Advised once per source: a second advise would deliver every pick twice.
-    if (!m_pEventSource || m_dwEventCookie) return S_OK;
-    fw::ComPtr<IConnectionPointContainer> container;
-    FW_RETURN_IF_FAILED(m_pEventSource.query(container));
-    fw::ComPtr<IConnectionPoint> point;
-    FW_RETURN_IF_FAILED(container->FindConnectionPoint(DIID_HBXSelectionEvents, point.put()));
-    return point->Advise(static_cast<IHBXSelectionEvents*>(m_pSelectionSink.get()), &m_dwEventCookie);
+    if (!m_pEventSource || m_selectionEvents) return S_OK;
+    return m_selectionEvents.Advise(m_pEventSource.get(), DIID_HBXSelectionEvents,
+                                    static_cast<IHBXSelectionEvents*>(m_pSelectionSink.get()));
 }
 
 HRESULT CZQPickControler::UnadviseSelectionEvents() {
-    // Cleared whatever the source answers: a stale cookie must not block the next advise.
-    const DWORD cookie = std::exchange(m_dwEventCookie, 0);
-    if (!cookie || !m_pEventSource) return S_OK;
-    fw::ComPtr<IConnectionPointContainer> container;
-    FW_RETURN_IF_FAILED(m_pEventSource.query(container));
-    fw::ComPtr<IConnectionPoint> point;
-    FW_RETURN_IF_FAILED(container->FindConnectionPoint(DIID_HBXSelectionEvents, point.put()));
-    return point->Unadvise(cookie);
+    // The connection is empty afterwards whatever the source answers, so the next advise is not blocked.
+    const HRESULT hr = m_selectionEvents.reset();
+    return hr == S_FALSE ? S_OK : hr;
 }
 
 bool CZQPickControler::IsTransientPick(IHBXSelectionInfo* pInfo) const {

@@ -4,6 +4,7 @@
 // selection event into one Picked event and reports the loss of the focus as Deactivated.
 #include "ZQControls.h"
 #include "framework/ComObject.h"
+#include "framework/Connection.h"
 #include "framework/ConnectionPointContainer.h"
 #include "framework/Dispatch.h"
 #include "HostApi.h"
@@ -62,7 +63,7 @@ private:
 
     fw::ComPtr<IHBXApplication> m_pApp;
     fw::ComPtr<IUnknown> m_pEventSource;
-    DWORD m_dwEventCookie = 0;
+    fw::Connection m_selectionEvents;
     long m_bActive = FALSE;
     fw::ComPtr<ISelectionFocusManager> m_pFocusManager;
     fw::ComPtr<IPickProviderCollection> m_pProviders;

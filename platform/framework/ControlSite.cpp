@@ -132,27 +132,17 @@ HRESULT ControlSite::QueryControl(REFIID iid, void** out) const {
 HRESULT ControlSite::AdviseEvents(IUnknown* sink, REFIID iid) {
     FW_RETURN_HR_IF_NULL(E_POINTER, sink);
     FW_RETURN_HR_IF_NULL(E_FAIL, m_control);
-    if (m_eventPoint) return CONNECT_E_ADVISELIMIT;
+    if (m_events) return CONNECT_E_ADVISELIMIT;
     IID source = iid;
     if (source == IID_NULL) {
         ComPtr<IProvideClassInfo2> info;
         FW_RETURN_IF_FAILED(m_control.query(info));
         FW_RETURN_IF_FAILED(info->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &source));
     }
-    ComPtr<IConnectionPointContainer> container;
-    FW_RETURN_IF_FAILED(m_control.query(container));
-    ComPtr<IConnectionPoint> point;
-    FW_RETURN_IF_FAILED(container->FindConnectionPoint(source, point.put()));
-    FW_RETURN_IF_FAILED(point->Advise(sink, &m_eventCookie));
-    m_eventPoint = std::move(point);
-    return S_OK;
+    return m_events.Advise(m_control.get(), source, sink);
 }
 
-HRESULT ControlSite::UnadviseEvents() {
-    ComPtr<IConnectionPoint> point = std::move(m_eventPoint);
-    if (!point) return S_FALSE;
-    return point->Unadvise(std::exchange(m_eventCookie, 0));
-}
+HRESULT ControlSite::UnadviseEvents() { return m_events.reset(); }
 
 STDMETHODIMP ControlSite::GetContainer(IOleContainer** out) {
     FW_RETURN_HR_IF_NULL(E_POINTER, out);

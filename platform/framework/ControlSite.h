@@ -12,6 +12,7 @@
 
 #include "framework/ComObject.h"
 #include "framework/ComPtr.h"
+#include "framework/Connection.h"
 #include "framework/DialogTemplate.h"
 
 namespace fw {
@@ -86,8 +87,7 @@ private:
     ComPtr<IUnknown> m_control;
     ComPtr<IOleObject> m_object;
     ComPtr<IOleInPlaceObject> m_inPlace;
-    ComPtr<IConnectionPoint> m_eventPoint;
-    DWORD m_eventCookie = 0;
+    Connection m_events;
 };
 
 }  // namespace fw

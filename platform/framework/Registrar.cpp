@@ -1,5 +1,6 @@
 #include "framework/Registrar.h"
 
+#include "framework/TextConv.h"
 #include "framework/UniqueAny.h"
 
 #include <cwctype>
@@ -412,13 +413,9 @@ HRESULT UpdateRegistryFromResource(HMODULE module, UINT resourceId, bool doRegis
     if (!bytes) return HRESULT_FROM_WIN32(GetLastError());
     while (size > 0 && bytes[size - 1] == '\0') --size;
 
-    std::wstring text;
-    if (size > 0) {
-      int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes, static_cast<int>(size), nullptr, 0);
-      if (n <= 0) return E_INVALIDARG;
-      text.resize(n);
-      MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(size), text.data(), n);
-    }
+    const std::optional<std::wstring> decoded = ToWideStrict(std::string_view(bytes, size), CP_UTF8);
+    if (!decoded) return E_INVALIDARG;
+    const std::wstring& text = *decoded;
 
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {

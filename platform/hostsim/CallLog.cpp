@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "framework/TextConv.h"
+
 std::string Describe(const ApiId& id) { return "\"" + id.id() + "\""; }
 std::string Describe(const std::string& text) { return "\"" + text + "\""; }
 std::string Describe(const char* text) { return Describe(std::string(text ? text : "")); }
@@ -13,13 +15,7 @@ std::string Describe(const ApiObjObserverId& id) { return Describe(id.text()); }
 std::string Describe(const void* pointer) { return pointer ? "object" : "null"; }
 
 std::string Describe(const std::wstring& text) {
-    std::string utf8;
-    if (!text.empty()) {
-        const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-        utf8.resize(static_cast<size_t>(n));
-        ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), n, nullptr, nullptr);
-    }
-    return "L\"" + utf8 + "\"";
+    return "L\"" + fw::ToNarrow(text, CP_UTF8) + "\"";
 }
 
 std::string Describe(double value) {

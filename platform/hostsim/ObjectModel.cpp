@@ -4,18 +4,11 @@
 #include <algorithm>
 #include "HostState.h"
 #include "TApiObj.h"
+#include "framework/TextConv.h"
 
 namespace {
 
 Scene& TheScene() { return HostState::the().scene; }
-
-std::string Narrow(const std::wstring& wide) {
-    if (wide.empty()) return {};
-    const int n = ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(static_cast<size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), s.data(), n, nullptr, nullptr);
-    return s;
-}
 
 // Ids of existing objects under `container` with display name `name`, in scene order.
 std::vector<ApiId> ByDisplayName(const ApiId& container, const std::string& name) {
@@ -138,7 +131,7 @@ bool apiGlobalGetCurrentRootDatabase(ApiId& root) {
 
 bool apiDatabaseGetObjectsByDisplayName(const ApiId& root, const std::wstring& name, std::vector<ApiId>& ids) {
     return HostCallOn("apiDatabaseGetObjectsByDisplayName", root, [&](const SceneObject&) {
-        ids = ByDisplayName(root, Narrow(name));
+        ids = ByDisplayName(root, fw::ToNarrow(name));
         return !ids.empty();
     }, name);
 }
@@ -398,7 +391,7 @@ bool CTskIdsTranslator::ITskBaseTask2ApiId(ITskBaseTask* task, ApiId& id) {
     return HostCallOf("CTskIdsTranslator::ITskBaseTask2ApiId", [&] {
         BSTR text = nullptr;
         if (!task || FAILED(task->GetTaskId(&text))) return false;
-        id = ApiId(Narrow(std::wstring(text ? text : L"")));
+        id = ApiId(fw::ToNarrow(text ? text : L""));
         ::SysFreeString(text);
         return !id.isNull();
     }, static_cast<const void*>(task));

@@ -5,6 +5,8 @@
 #include <set>
 #include <nlohmann/json.hpp>
 
+#include "framework/TextConv.h"
+
 using nlohmann::json;
 
 namespace {
@@ -217,13 +219,7 @@ private:
                line, "a vector is not three numbers: " + v.dump());
         return {v[0].get<double>(), v[1].get<double>(), v[2].get<double>()};
     }
-    static std::wstring Wide(const std::string& utf8) {
-        if (utf8.empty()) return {};
-        const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-        std::wstring w(static_cast<size_t>(n), L'\0');
-        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), w.data(), n);
-        return w;
-    }
+    static std::wstring Wide(const std::string& utf8) { return fw::ToWide(utf8, CP_UTF8); }
 
     const std::string& text_;
     Scene& scene_;

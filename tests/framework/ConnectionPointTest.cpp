@@ -8,6 +8,7 @@
 
 #include "FwTest.h"
 #include "framework/ComObject.h"
+#include "framework/Connection.h"
 #include "framework/ConnectionPointContainer.h"
 
 namespace {
@@ -161,6 +162,51 @@ TEST_F(Fixture, EnumeratorsListPointsInOrderAndTheConnections) {
     EXPECT_EQ(source->FindConnectionPoint(IID_IFwOther, reinterpret_cast<IConnectionPoint**>(&sentinel)),
               CONNECT_E_NOCONNECTION);
     EXPECT_EQ(sentinel, nullptr);
+}
+
+// fw::Connection: the one owner of an advise.
+TEST_F(Fixture, ConnectionUnadvisesOnResetAndDestructionAndMayBeMoved) {
+    fw::ObjectPtr<CSink> d;
+    ASSERT_EQ(fw::MakeObject<CSink>(d, "d", &log), S_OK);
+    IUnknown* src = static_cast<IConnectionPointContainer*>(source.get());
+    IUnknown* sink = static_cast<IDispatch*>(d.get());
+    {
+        fw::Connection c;
+        EXPECT_FALSE(c);
+        EXPECT_EQ(c.reset(), S_FALSE);
+        ASSERT_EQ(c.Advise(src, DIID__IFwEvents, sink), S_OK);
+        EXPECT_TRUE(c);
+        EXPECT_NE(c.cookie(), 0u);
+        EXPECT_EQ(source->Point(1).ConnectionCount(), 4u);
+        EXPECT_EQ(c.reset(), S_OK);
+        EXPECT_FALSE(c);
+        EXPECT_EQ(c.cookie(), 0u);
+        EXPECT_EQ(source->Point(1).ConnectionCount(), 3u);
+
+        ASSERT_EQ(c.Advise(src, DIID__IFwEvents, sink), S_OK);
+        fw::Connection moved = std::move(c);
+        EXPECT_FALSE(c);
+        EXPECT_TRUE(moved);
+        EXPECT_EQ(source->Point(1).ConnectionCount(), 4u);
+    }
+    EXPECT_EQ(source->Point(1).ConnectionCount(), 3u) << "destruction unadvises";
+}
+
+TEST_F(Fixture, AFailedConnectionAdviseLeavesItEmpty) {
+    fw::ObjectPtr<CSink> mute;
+    ASSERT_EQ(fw::MakeObject<CSink>(mute, "mute", &log), S_OK);
+    mute->answersEvents = false;
+    IUnknown* src = static_cast<IConnectionPointContainer*>(source.get());
+    fw::Connection c;
+    EXPECT_EQ(c.Advise(src, DIID__IFwEvents, static_cast<IDispatch*>(mute.get())), CONNECT_E_CANNOTCONNECT);
+    EXPECT_FALSE(c);
+    EXPECT_EQ(c.Advise(src, IID_IFwOther, static_cast<IDispatch*>(sinks[0].get())), CONNECT_E_NOCONNECTION);
+    EXPECT_FALSE(c);
+    EXPECT_EQ(c.Advise(static_cast<IDispatch*>(sinks[0].get()), DIID__IFwEvents, static_cast<IDispatch*>(sinks[0].get())),
+              E_NOINTERFACE) << "a source without connection points";
+    EXPECT_FALSE(c);
+    EXPECT_EQ(c.Advise(nullptr, DIID__IFwEvents, static_cast<IDispatch*>(sinks[0].get())), E_POINTER);
+    EXPECT_EQ(source->Point(1).ConnectionCount(), 3u);
 }
 
 }  // namespace
