@@ -82,7 +82,7 @@ TEST_F(ContainerContractTest, EveryActivatingVerbShowsTheWindowAgainAfterHide) {
 TEST_F(ContainerContractTest, AClickIntoTheInPlaceActiveControlMakesItUIActive) {
     // The system sends WM_MOUSEACTIVATE to the window under the mouse before the button
     // message; a child's default procedure passes it up to the control's dialog.
-    for (const int item : {IDC_AXFIXTURE_GRID, IDC_AXFIXTURE_BUTTON}) {
+    for (const int item : {IDC_AXFIXTURE_GRID, IDC_AXFIXTURE_BUTTON, IDC_AXFIXTURE_EDIT}) {
         SCOPED_TRACE("item " + std::to_string(item));
         TestContainer container;
         ASSERT_EQ(container.Activate(CLSID_AxFixture), S_OK);
