@@ -21,6 +21,45 @@ constexpr DWORD kViewStatus = VIEWSTATUS_OPAQUE | VIEWSTATUS_SOLIDBKGND;
 
 INT_PTR CALLBACK MeasureProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
 
+// The documented KEYMODIFIERS of IOleControlSite::TranslateAccelerator (not in these headers).
+enum : DWORD { KEYMOD_SHIFT = 1, KEYMOD_CONTROL = 2, KEYMOD_ALT = 4 };
+
+// The keyboard state when the message was posted; Alt also from the message itself.
+DWORD KeyModifiers(const MSG& msg) {
+    DWORD modifiers = 0;
+    if (::GetKeyState(VK_SHIFT) < 0) modifiers |= KEYMOD_SHIFT;
+    if (::GetKeyState(VK_CONTROL) < 0) modifiers |= KEYMOD_CONTROL;
+    if (::GetKeyState(VK_MENU) < 0 || (HIWORD(msg.lParam) & KF_ALTDOWN)) modifiers |= KEYMOD_ALT;
+    return modifiers;
+}
+
+bool IsModifierKey(UINT key) {
+    switch (key) {
+    case VK_SHIFT: case VK_CONTROL: case VK_MENU:
+    case VK_LSHIFT: case VK_RSHIFT: case VK_LCONTROL: case VK_RCONTROL: case VK_LMENU: case VK_RMENU:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether a caller's structure that starts with its byte size (cbSize) holds `field`.
+template <class S, class F>
+bool HasField(const S& s, F S::*field) {
+    const auto offset = reinterpret_cast<const char*>(&(s.*field)) - reinterpret_cast<const char*>(&s);
+    return static_cast<size_t>(offset) + sizeof(F) <= s.cbSize;
+}
+
+template <class S, class F>
+F FieldOr(const S& s, F S::*field) {
+    return HasField(s, field) ? s.*field : F{};
+}
+
+template <class S, class F>
+void SetField(S& s, F S::*field, F value) {
+    if (HasField(s, field)) s.*field = value;
+}
+
 bool IsSelfOrDescendant(HWND ancestor, HWND window) {
     return window && (window == ancestor || ::IsChild(ancestor, window));
 }
@@ -98,6 +137,11 @@ SIZEL CompositeControlBase::DialogExtent() const {
     return {PixelsToHimetric(client.right, dpi.cx), PixelsToHimetric(client.bottom, dpi.cy)};
 }
 
+CompositeControlBase* CompositeControlBase::FromWindow(HWND dialog) noexcept {
+    if (!dialog || ::GetWindowLongPtrW(dialog, DWLP_DLGPROC) != reinterpret_cast<LONG_PTR>(&DialogProc)) return nullptr;
+    return reinterpret_cast<CompositeControlBase*>(::GetWindowLongPtrW(dialog, DWLP_USER));
+}
+
 INT_PTR CALLBACK CompositeControlBase::DialogProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {
     if (message == WM_INITDIALOG) {
         ::SetWindowLongPtrW(hwnd, DWLP_USER, lp);
@@ -106,8 +150,13 @@ INT_PTR CALLBACK CompositeControlBase::DialogProc(HWND hwnd, UINT message, WPARA
     auto* self = reinterpret_cast<CompositeControlBase*>(::GetWindowLongPtrW(hwnd, DWLP_USER));
     if (!self) return FALSE;
     ModuleState state;
-    const std::optional<LRESULT> result =
-        GuardedOr(std::optional<LRESULT>{}, [&] { return self->ProcessMessage(message, wp, lp); });
+    const std::optional<LRESULT> result = GuardedOr(std::optional<LRESULT>{}, [&] {
+        // The hosted controls were made before the dialog knew its control: they read their
+        // ambient back colour again now that it does.
+        if (message == WM_INITDIALOG) self->NotifyHostedControls(DISPID_AMBIENT_BACKCOLOR);
+        self->FollowFocus(message);
+        return self->ProcessMessage(message, wp, lp);
+    });
     if (message == WM_NCDESTROY) {
         ::SetWindowLongPtrW(hwnd, DWLP_USER, 0);
         self->m_hWnd = nullptr;
@@ -119,22 +168,44 @@ INT_PTR CALLBACK CompositeControlBase::DialogProc(HWND hwnd, UINT message, WPARA
     return TRUE;
 }
 
-std::optional<LRESULT> CompositeControlBase::BaseMessage(UINT message, WPARAM, LPARAM) {
-    switch (message) {
-    case WM_INITDIALOG:
-        return FALSE;  // the focus is the container's to give
-    case WM_SETFOCUS: {
-        HWND target = m_focusChild && ::IsChild(m_hWnd, m_focusChild) ? m_focusChild : nullptr;
-        if (!target) target = ::GetNextDlgTabItem(m_hWnd, nullptr, FALSE);
-        if (target && target != m_hWnd) ::SetFocus(target);
-        return 0;
-    }
-    case WM_CTLCOLORDLG:
-        if (m_backBrush) return reinterpret_cast<LRESULT>(m_backBrush.get());
-        return std::nullopt;
-    default:
-        return std::nullopt;
-    }
+// A control that takes the focus, by a click into it (WM_MOUSEACTIVATE, which a child's
+// default procedure passes up to the dialog) or by the focus given to its window, becomes
+// UI-active as by OLEIVERB_UIACTIVATE, whatever the control's map then does with the message.
+void CompositeControlBase::FollowFocus(UINT message) {
+    if (message != WM_MOUSEACTIVATE && message != WM_SETFOCUS) return;
+    if (m_uiActive || !m_hWnd || !m_inPlaceSite) return;
+    // Nobody to report to inside a window message: a container that refuses keeps the
+    // control in-place active only, as before the click.
+    (void)UIActivate();
+}
+
+std::span<const MessageEntry<CompositeControlBase>> CompositeControlBase::BaseEntries() {
+    static constexpr MessageEntry<CompositeControlBase> map[] = {
+        fw::OnInitDialog(&CompositeControlBase::OnInitDialog),
+        fw::OnSetFocus(&CompositeControlBase::OnSetFocus),
+        fw::On(WM_CTLCOLORDLG, &CompositeControlBase::OnCtlColorDlg),
+    };
+    return map;
+}
+
+std::optional<LRESULT> CompositeControlBase::BaseMessage(UINT message, WPARAM wp, LPARAM lp) {
+    return RunMessageMap<CompositeControlBase>(*this, BaseEntries(), message, wp, lp);
+}
+
+std::optional<LRESULT> CompositeControlBase::OnInitDialog(HWND, LPARAM) {
+    return FALSE;  // the focus is the container's to give
+}
+
+std::optional<LRESULT> CompositeControlBase::OnSetFocus(HWND) {
+    HWND target = m_focusChild && ::IsChild(m_hWnd, m_focusChild) ? m_focusChild : nullptr;
+    if (!target) target = ::GetNextDlgTabItem(m_hWnd, nullptr, FALSE);
+    if (target && target != m_hWnd) ::SetFocus(target);
+    return 0;
+}
+
+std::optional<LRESULT> CompositeControlBase::OnCtlColorDlg(WPARAM, LPARAM) {
+    if (m_backBrush) return reinterpret_cast<LRESULT>(m_backBrush.get());
+    return std::nullopt;
 }
 
 void CompositeControlBase::OnDraw(HDC dc, const RECT& bounds) {
@@ -143,7 +214,7 @@ void CompositeControlBase::OnDraw(HDC dc, const RECT& bounds) {
 }
 
 void CompositeControlBase::ReadAmbientBackColor() {
-    m_backColor = ::GetSysColor(COLOR_BTNFACE);
+    COLORREF backColor = ::GetSysColor(COLOR_BTNFACE);
     if (m_clientSite) {
         if (ComPtr<IDispatch> ambient = m_clientSite.try_query<IDispatch>()) {
             DISPPARAMS none{};
@@ -153,12 +224,28 @@ void CompositeControlBase::ReadAmbientBackColor() {
                 SUCCEEDED(value.ChangeTypeTo(VT_I4, number))) {
                 COLORREF colour = 0;
                 if (SUCCEEDED(::OleTranslateColor(static_cast<OLE_COLOR>(number.get().lVal), nullptr, &colour)))
-                    m_backColor = colour;
+                    backColor = colour;
             }
         }
     }
+    SetBackColor(backColor);
+}
+
+// The hosted controls take this colour as their ambient back colour: each is told it changed.
+void CompositeControlBase::SetBackColor(COLORREF colour) {
+    m_backColor = colour;
     m_backBrush.reset(::CreateSolidBrush(m_backColor));
-    if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    if (!m_hWnd) return;
+    ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    NotifyHostedControls(DISPID_AMBIENT_BACKCOLOR);
+}
+
+void CompositeControlBase::NotifyHostedControls(DISPID ambient) {
+    if (!m_hWnd) return;
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        // Each control reads the property for itself; one that fails keeps what it had.
+        if (ControlSite* site = ControlSite::FromWindow(child)) (void)site->AmbientPropertyChanged(ambient);
+    }
 }
 
 HRESULT CompositeControlBase::SendViewChange() {
@@ -289,8 +376,38 @@ STDMETHODIMP CompositeControlBase::TranslateAccelerator(LPMSG msg) {
     return ComCall([&]() -> HRESULT {
         const bool keyboard = msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST;
         if (!keyboard || !m_hWnd || !IsSelfOrDescendant(m_hWnd, msg->hwnd)) return S_FALSE;
-        return ::IsDialogMessageW(m_hWnd, msg) ? S_OK : S_FALSE;
+        const bool keyDown = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
+        const UINT key = static_cast<UINT>(msg->wParam);
+        const DWORD modifiers = KeyModifiers(*msg);
+        const bool chord = keyDown && (modifiers & (KEYMOD_CONTROL | KEYMOD_ALT)) && !IsModifierKey(key);
+        const bool enterOrEscape = msg->message == WM_KEYDOWN && (key == VK_RETURN || key == VK_ESCAPE);
+        if (!chord && !enterOrEscape) return ::IsDialogMessageW(m_hWnd, msg) ? S_OK : S_FALSE;
+        // The container's accelerators come before the control's own use of a chord.
+        if (chord && SiteTranslateAccelerator(msg, modifiers) == S_OK) return S_OK;
+        if (WantsKey(*msg)) return ::IsDialogMessageW(m_hWnd, msg) ? S_OK : S_FALSE;
+        if (!chord && SiteTranslateAccelerator(msg, modifiers) == S_OK) return S_OK;
+        return S_FALSE;  // the container's own message loop has it next
     });
+}
+
+// Whether the control uses Enter, Escape or a chord: the focused child asks for it
+// (WM_GETDLGCODE with the message), or Enter presses the dialog's default push button (the
+// focused one, or the dialog's own).
+bool CompositeControlBase::WantsKey(const MSG& msg) const {
+    MSG copy = msg;
+    const LRESULT code = ::SendMessageW(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&copy));
+    if (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) return true;
+    if (msg.message != WM_KEYDOWN || msg.wParam != VK_RETURN) return false;
+    if (code & DLGC_DEFPUSHBUTTON) return true;
+    const LRESULT defId = ::SendMessageW(m_hWnd, DM_GETDEFID, 0, 0);
+    if (HIWORD(defId) != DC_HASDEFID) return false;
+    const HWND button = ::GetDlgItem(m_hWnd, LOWORD(defId));
+    return button && ::IsWindowEnabled(button);
+}
+
+HRESULT CompositeControlBase::SiteTranslateAccelerator(MSG* msg, DWORD modifiers) const {
+    ComPtr<IOleControlSite> site = m_clientSite ? m_clientSite.try_query<IOleControlSite>() : ComPtr<IOleControlSite>{};
+    return site ? site->TranslateAccelerator(msg, modifiers) : S_FALSE;
 }
 
 // --- IOleControl
@@ -366,11 +483,11 @@ STDMETHODIMP CompositeControlBase::DoVerb(LONG verb, LPMSG, IOleClientSite* site
 HRESULT CompositeControlBase::InPlaceActivate(LONG verb, const RECT* requested) {
     FW_RETURN_HR_IF_NULL(E_UNEXPECTED, m_clientSite);
     if (!m_inPlaceSite) FW_RETURN_IF_FAILED(m_clientSite.query(m_inPlaceSite));
-    ComPtr<IOleInPlaceFrame> frame;
-    ComPtr<IOleInPlaceUIWindow> document;
-    RECT position{}, clip{};
-    OLEINPLACEFRAMEINFO info{sizeof info};
     if (!m_hWnd) {
+        ComPtr<IOleInPlaceFrame> frame;
+        ComPtr<IOleInPlaceUIWindow> document;
+        RECT position{}, clip{};
+        OLEINPLACEFRAMEINFO info{sizeof info};
         const HRESULT can = m_inPlaceSite->CanInPlaceActivate();
         FW_RETURN_IF_FAILED(can);
         if (can != S_OK) return E_FAIL;
@@ -385,18 +502,31 @@ HRESULT CompositeControlBase::InPlaceActivate(LONG verb, const RECT* requested) 
             site->OnInPlaceDeactivate();
             return hr;
         }
-        ::ShowWindow(m_hWnd, SW_SHOWNA);
     }
-    if (verb == OLEIVERB_INPLACEACTIVATE || m_uiActive) return S_OK;
+    // Every activating verb shows the window: a container may have hidden it (OLEIVERB_HIDE).
+    if (!(::GetWindowLongW(m_hWnd, GWL_STYLE) & WS_VISIBLE)) ::ShowWindow(m_hWnd, SW_SHOWNA);
+    if (verb == OLEIVERB_INPLACEACTIVATE) return S_OK;
+    return UIActivate();
+}
 
-    m_uiActive = true;
-    FW_RETURN_IF_FAILED(m_inPlaceSite->OnUIActivate());
-    if (!frame && !document)
-        FW_RETURN_IF_FAILED(m_inPlaceSite->GetWindowContext(frame.put(), document.put(), &position, &clip, &info));
+HRESULT CompositeControlBase::UIActivate() {
+    if (m_uiActive) return S_OK;
+    m_uiActive = true;  // before the site hears of it: the focus set below comes back here
+    if (const HRESULT hr = m_inPlaceSite->OnUIActivate(); FAILED(hr)) {
+        m_uiActive = false;
+        return hr;
+    }
+    ComPtr<IOleInPlaceFrame> frame;
+    ComPtr<IOleInPlaceUIWindow> document;
+    RECT position{}, clip{};
+    OLEINPLACEFRAMEINFO info{sizeof info};
+    FW_RETURN_IF_FAILED(m_inPlaceSite->GetWindowContext(frame.put(), document.put(), &position, &clip, &info));
     if (!IsSelfOrDescendant(m_hWnd, ::GetFocus())) ::SetFocus(m_hWnd);
     IOleInPlaceActiveObject* active = this;
     if (document) document->SetActiveObject(active, nullptr);
     if (frame) frame->SetActiveObject(active, nullptr);
+    // A notification: the container's answer (E_NOTIMPL from many) changes nothing here.
+    if (ComPtr<IOleControlSite> site = m_clientSite.try_query<IOleControlSite>()) (void)site->OnFocus(TRUE);
     return S_OK;
 }
 
@@ -490,28 +620,35 @@ STDMETHODIMP CompositeControlBase::GetPages(CAUUID* pages) {
 STDMETHODIMP CompositeControlBase::QuickActivate(QACONTAINER* container, QACONTROL* control) {
     FW_RETURN_HR_IF_NULL(E_POINTER, container);
     FW_RETURN_HR_IF_NULL(E_POINTER, control);
-    if (container->cbSize < sizeof(QACONTAINER) || control->cbSize < sizeof(QACONTROL)) return E_INVALIDARG;
+    // An older container passes smaller structures: what lies beyond its sizes is absent.
+    if (!HasField(*container, &QACONTAINER::pClientSite) || !HasField(*control, &QACONTROL::dwMiscStatus))
+        return E_INVALIDARG;
     return ComCall([&]() -> HRESULT {
         FW_RETURN_IF_FAILED(SetClientSite(container->pClientSite));
-        if (container->pAdviseSink) FW_RETURN_IF_FAILED(SetAdvise(DVASPECT_CONTENT, 0, container->pAdviseSink));
-        control->dwPropNotifyCookie = 0;
-        control->dwEventCookie = 0;
-        // A sink that lacks the interface is the container's choice: its cookie stays 0,
-        // which tells the container to connect in the ordinary way.
-        if (container->pPropertyNotifySink &&
-            FAILED(Point(0).Advise(container->pPropertyNotifySink, &control->dwPropNotifyCookie)))
+        if (IAdviseSink* sink = FieldOr(*container, &QACONTAINER::pAdviseSink))
+            FW_RETURN_IF_FAILED(SetAdvise(DVASPECT_CONTENT, 0, sink));
+        // A connection is made only where its cookie can go back: a sink that lacks the
+        // interface is the container's choice, its cookie stays 0, which tells the container
+        // to connect in the ordinary way.
+        if (HasField(*control, &QACONTROL::dwPropNotifyCookie)) {
             control->dwPropNotifyCookie = 0;
-        if (container->pUnkEventSink && m_defaultSource != IID_NULL &&
-            FAILED(Point(1).Advise(container->pUnkEventSink, &control->dwEventCookie)))
-            control->dwEventCookie = 0;
-        COLORREF colour = 0;
-        if (SUCCEEDED(::OleTranslateColor(container->colorBack, nullptr, &colour))) {
-            m_backColor = colour;
-            m_backBrush.reset(::CreateSolidBrush(colour));
+            IUnknown* sink = FieldOr(*container, &QACONTAINER::pPropertyNotifySink);
+            if (sink && FAILED(Point(0).Advise(sink, &control->dwPropNotifyCookie))) control->dwPropNotifyCookie = 0;
         }
+        if (HasField(*control, &QACONTROL::dwEventCookie)) {
+            control->dwEventCookie = 0;
+            IUnknown* sink = FieldOr(*container, &QACONTAINER::pUnkEventSink);
+            if (sink && m_defaultSource != IID_NULL && FAILED(Point(1).Advise(sink, &control->dwEventCookie)))
+                control->dwEventCookie = 0;
+        }
+        // Without the field the client site's ambient colour, read above, stands.
+        COLORREF colour = 0;
+        if (HasField(*container, &QACONTAINER::colorBack) &&
+            SUCCEEDED(::OleTranslateColor(container->colorBack, nullptr, &colour)))
+            SetBackColor(colour);
         control->dwMiscStatus = kMiscStatus;
-        control->dwViewStatus = kViewStatus;
-        control->dwPointerActivationPolicy = 0;
+        SetField(*control, &QACONTROL::dwViewStatus, kViewStatus);
+        SetField(*control, &QACONTROL::dwPointerActivationPolicy, DWORD{0});
         return S_OK;
     });
 }

@@ -13,11 +13,13 @@
 #include <olectl.h>
 #include <initializer_list>
 #include <optional>
+#include <span>
 
 #include "framework/ComObject.h"
 #include "framework/ComPtr.h"
 #include "framework/ConnectionPointContainer.h"
 #include "framework/ExtentPersistence.h"
+#include "framework/MessageMap.h"
 #include "framework/UniqueAny.h"
 
 namespace fw {
@@ -35,6 +37,8 @@ class CompositeControlBase : public ObjectRoot,
                              public IDataObject,
                              public IProvideClassInfo2 {
 public:
+    // The control behind one of its dialog windows; null for any other window.
+    static CompositeControlBase* FromWindow(HWND dialog) noexcept;
     // The dialog window, while the control is in-place active.
     HWND WindowHandle() const noexcept { return m_hWnd; }
     bool InPlaceActive() const noexcept { return m_hWnd != nullptr; }
@@ -154,13 +158,23 @@ protected:
     virtual std::optional<LRESULT> ProcessMessage(UINT message, WPARAM wp, LPARAM lp) = 0;
     // The base's own entries: WM_INITDIALOG, WM_SETFOCUS (ends the message), WM_CTLCOLORDLG.
     std::optional<LRESULT> BaseMessage(UINT message, WPARAM wp, LPARAM lp);
+    static std::span<const MessageEntry<CompositeControlBase>> BaseEntries();
     // Paints the control for IViewObject::Draw when it has no window to show; the default
     // fills the bounds with the back colour.
     virtual void OnDraw(HDC dc, const RECT& bounds);
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp);
+    void FollowFocus(UINT message);
+    std::optional<LRESULT> OnInitDialog(HWND focus, LPARAM init);
+    std::optional<LRESULT> OnSetFocus(HWND losing);
+    std::optional<LRESULT> OnCtlColorDlg(WPARAM dc, LPARAM child);
     HRESULT InPlaceActivate(LONG verb, const RECT* position);
+    HRESULT UIActivate();
+    bool WantsKey(const MSG& msg) const;
+    HRESULT SiteTranslateAccelerator(MSG* msg, DWORD modifiers) const;
+    void SetBackColor(COLORREF colour);
+    void NotifyHostedControls(DISPID ambient);
     HRESULT CreateDialogWindow(HWND parent, const RECT& position);
     void ReadAmbientBackColor();
     SIZEL DialogExtent() const;

@@ -1,15 +1,12 @@
 #include "framework/ControlSite.h"
 
+#include "framework/CompositeControlBase.h"
 #include "framework/Himetric.h"
 #include "framework/Hresult.h"
 #include "framework/Module.h"
 #include "framework/ModuleState.h"
 
 namespace fw {
-
-namespace {
-
-}  // namespace
 
 bool ControlSite::RegisterWindowClass() {
     static const bool registered = [] {
@@ -41,38 +38,48 @@ LRESULT CALLBACK ControlSite::WindowProc(HWND hwnd, UINT message, WPARAM wp, LPA
     }
     ControlSite* self = reinterpret_cast<ControlSite*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!self) return ::DefWindowProcW(hwnd, message, wp, lp);
+    if (message == WM_NCDESTROY) {
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        self->m_hWnd = nullptr;
+        static_cast<IOleClientSite*>(self)->Release();
+        return ::DefWindowProcW(hwnd, message, wp, lp);
+    }
+    static constexpr MessageEntry<ControlSite> map[] = {
+        fw::On(WM_CREATE, &ControlSite::OnCreate),
+        fw::OnSize(&ControlSite::OnSize),
+        fw::OnSetFocus(&ControlSite::OnSetFocus),
+        fw::On(WM_DESTROY, &ControlSite::OnDestroy),
+    };
     return GuardedOr<LRESULT>(0, [&]() -> LRESULT {
-        switch (message) {
-        case WM_CREATE: {
-            HostedControlInit init{};
-            const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lp);
-            if (!DialogTemplate::ReadCreationData(create->lpCreateParams, init)) return -1;
-            return SUCCEEDED(self->CreateControl(hwnd, init)) ? 0 : -1;
-        }
-        case WM_SIZE:
-            if (self->m_inPlace) {
-                RECT client{};
-                ::GetClientRect(hwnd, &client);
-                self->m_inPlace->SetObjectRects(&client, &client);
-            }
-            return 0;
-        case WM_SETFOCUS: {
-            HWND control = nullptr;
-            if (self->m_inPlace && SUCCEEDED(self->m_inPlace->GetWindow(&control)) && control) ::SetFocus(control);
-            return 0;
-        }
-        case WM_DESTROY:
-            self->Teardown();
-            return 0;
-        case WM_NCDESTROY:
-            ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-            self->m_hWnd = nullptr;
-            static_cast<IOleClientSite*>(self)->Release();
-            return ::DefWindowProcW(hwnd, message, wp, lp);
-        default:
-            return ::DefWindowProcW(hwnd, message, wp, lp);
-        }
+        const std::optional<LRESULT> result = RunMessageMap<ControlSite>(*self, map, message, wp, lp);
+        return result ? *result : ::DefWindowProcW(hwnd, message, wp, lp);
     });
+}
+
+std::optional<LRESULT> ControlSite::OnCreate(WPARAM, LPARAM lp) {
+    HostedControlInit init{};
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lp);
+    if (!DialogTemplate::ReadCreationData(create->lpCreateParams, init)) return -1;
+    return SUCCEEDED(CreateControl(m_hWnd, init)) ? 0 : -1;
+}
+
+std::optional<LRESULT> ControlSite::OnSize(UINT, SIZE client) {
+    if (m_inPlace) {
+        const RECT position{0, 0, client.cx, client.cy};
+        m_inPlace->SetObjectRects(&position, &position);
+    }
+    return 0;
+}
+
+std::optional<LRESULT> ControlSite::OnSetFocus(HWND) {
+    HWND control = nullptr;
+    if (m_inPlace && SUCCEEDED(m_inPlace->GetWindow(&control)) && control) ::SetFocus(control);
+    return 0;
+}
+
+std::optional<LRESULT> ControlSite::OnDestroy(WPARAM, LPARAM) {
+    Teardown();
+    return 0;
 }
 
 HRESULT ControlSite::CreateControl(HWND window, const HostedControlInit& init) {
@@ -143,6 +150,18 @@ HRESULT ControlSite::AdviseEvents(IUnknown* sink, REFIID iid) {
 }
 
 HRESULT ControlSite::UnadviseEvents() { return m_events.reset(); }
+
+HRESULT ControlSite::AmbientPropertyChanged(DISPID id) {
+    ComPtr<IOleControl> control = m_control ? m_control.try_query<IOleControl>() : ComPtr<IOleControl>{};
+    return control ? control->OnAmbientPropertyChange(id) : S_FALSE;
+}
+
+// The hosted control stands on the composite control's face: it takes that control's back
+// colour, the dialog face colour when the site has no such parent.
+COLORREF ControlSite::AmbientBackColor() const {
+    const CompositeControlBase* owner = m_hWnd ? CompositeControlBase::FromWindow(::GetParent(m_hWnd)) : nullptr;
+    return owner ? owner->BackColor() : ::GetSysColor(COLOR_BTNFACE);
+}
 
 STDMETHODIMP ControlSite::GetContainer(IOleContainer** out) {
     FW_RETURN_HR_IF_NULL(E_POINTER, out);
@@ -215,7 +234,7 @@ STDMETHODIMP ControlSite::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPP
     switch (id) {
     case DISPID_AMBIENT_BACKCOLOR:
         result->vt = VT_I4;
-        result->lVal = static_cast<LONG>(0x80000000 | COLOR_BTNFACE);  // OLE system colour
+        result->lVal = static_cast<LONG>(AmbientBackColor());
         return S_OK;
     case DISPID_AMBIENT_USERMODE:
         result->vt = VT_BOOL;

@@ -14,6 +14,7 @@
 #include "framework/ComPtr.h"
 #include "framework/Connection.h"
 #include "framework/DialogTemplate.h"
+#include "framework/MessageMap.h"
 
 namespace fw {
 
@@ -36,6 +37,9 @@ public:
     // source, from IProvideClassInfo2). The site unadvises it at teardown.
     HRESULT AdviseEvents(IUnknown* sink, REFIID iid);
     HRESULT UnadviseEvents();
+    // Tells the control an ambient property changed (IOleControl::OnAmbientPropertyChange);
+    // S_FALSE when it is no IOleControl.
+    HRESULT AmbientPropertyChanged(DISPID id);
 
     void FinalRelease();
 
@@ -80,6 +84,11 @@ public:
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp);
+    std::optional<LRESULT> OnCreate(WPARAM, LPARAM create);
+    std::optional<LRESULT> OnSize(UINT type, SIZE client);
+    std::optional<LRESULT> OnSetFocus(HWND losing);
+    std::optional<LRESULT> OnDestroy(WPARAM, LPARAM);
+    COLORREF AmbientBackColor() const;
     HRESULT CreateControl(HWND window, const HostedControlInit& init);
     void Teardown() noexcept;
 

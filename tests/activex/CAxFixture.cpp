@@ -22,47 +22,59 @@ bool& CAxFixture::OwnFocusWork() {
 
 std::span<const fw::MessageEntry<CAxFixture>> CAxFixture::MessageMap() {
     static constexpr fw::MessageEntry<CAxFixture> map[] = {
-        fw::On(WM_INITDIALOG, &CAxFixture::OnInitDialog),
-        fw::On(WM_SETFOCUS, &CAxFixture::OnSetFocusBeforeBase),
+        fw::OnInitDialog(&CAxFixture::OnInitDialog),
+        fw::OnSetFocus(&CAxFixture::OnSetFocusBeforeBase),
         fw::BaseMap<CAxFixture>(),
-        fw::On(WM_SETFOCUS, &CAxFixture::OnSetFocusAfterBase),
-        fw::On(WM_KILLFOCUS, &CAxFixture::OnKillFocus),
-        fw::On(WM_SIZE, &CAxFixture::OnSize),
+        fw::OnSetFocus(&CAxFixture::OnSetFocusAfterBase),
+        fw::OnKillFocus(&CAxFixture::OnKillFocus),
+        fw::OnSize(&CAxFixture::OnSize),
+        fw::On(WM_SHOWWINDOW, &CAxFixture::OnShowWindow),
+        fw::On(WM_COMMAND, &CAxFixture::OnCommand),
     };
     return map;
 }
 
-std::optional<LRESULT> CAxFixture::OnInitDialog(WPARAM, LPARAM) {
+std::optional<LRESULT> CAxFixture::OnInitDialog(HWND, LPARAM) {
     // The base has not run yet: its window is known, the children exist.
     Log().push_back(WindowHandle() && ::GetDlgItem(WindowHandle(), IDC_AXFIXTURE_EDIT) ? "init" : "init-early");
     return std::nullopt;
 }
 
-std::optional<LRESULT> CAxFixture::OnSetFocusBeforeBase(WPARAM, LPARAM) {
+std::optional<LRESULT> CAxFixture::OnSetFocusBeforeBase(HWND) {
     if (!OwnFocusWork()) return std::nullopt;
     Log().push_back("own-setfocus");
     ::SetFocus(::GetDlgItem(WindowHandle(), IDC_AXFIXTURE_BUTTON));
     return 0;
 }
 
-std::optional<LRESULT> CAxFixture::OnSetFocusAfterBase(WPARAM, LPARAM) {
+std::optional<LRESULT> CAxFixture::OnSetFocusAfterBase(HWND) {
     Log().push_back("setfocus-after-base");
     return std::nullopt;
 }
 
-std::optional<LRESULT> CAxFixture::OnKillFocus(WPARAM, LPARAM) {
+std::optional<LRESULT> CAxFixture::OnKillFocus(HWND) {
     Log().push_back("killfocus");
     return std::nullopt;
 }
 
-std::optional<LRESULT> CAxFixture::OnSize(WPARAM, LPARAM lp) {
+std::optional<LRESULT> CAxFixture::OnSize(UINT, SIZE client) {
     // The edit keeps its left and right margins as the control grows.
     const HWND edit = ::GetDlgItem(WindowHandle(), IDC_AXFIXTURE_EDIT);
     RECT r{};
     ::GetWindowRect(edit, &r);
     ::MapWindowPoints(nullptr, WindowHandle(), reinterpret_cast<POINT*>(&r), 2);
-    ::SetWindowPos(edit, nullptr, 0, 0, LOWORD(lp) - 2 * r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
+    ::SetWindowPos(edit, nullptr, 0, 0, client.cx - 2 * r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
     return 0;
+}
+
+std::optional<LRESULT> CAxFixture::OnShowWindow(WPARAM shown, LPARAM) {
+    Log().push_back(shown ? "show" : "hide");
+    return std::nullopt;
+}
+
+std::optional<LRESULT> CAxFixture::OnCommand(WPARAM wp, LPARAM) {
+    if (HIWORD(wp) == BN_CLICKED) Log().push_back("clicked " + std::to_string(LOWORD(wp)));
+    return std::nullopt;
 }
 
 STDMETHODIMP CAxFixture::FireTick(long n) {

@@ -31,9 +31,11 @@ public:
     STDMETHODIMP DialogWindow(long* hwnd) override;
 
 private:
-    std::optional<LRESULT> OnInitDialog(WPARAM, LPARAM);
-    std::optional<LRESULT> OnSetFocusBeforeBase(WPARAM, LPARAM);
-    std::optional<LRESULT> OnSetFocusAfterBase(WPARAM, LPARAM);
-    std::optional<LRESULT> OnKillFocus(WPARAM, LPARAM);
-    std::optional<LRESULT> OnSize(WPARAM, LPARAM);
+    std::optional<LRESULT> OnInitDialog(HWND focus, LPARAM init);
+    std::optional<LRESULT> OnSetFocusBeforeBase(HWND losing);
+    std::optional<LRESULT> OnSetFocusAfterBase(HWND losing);
+    std::optional<LRESULT> OnKillFocus(HWND gaining);
+    std::optional<LRESULT> OnSize(UINT type, SIZE client);
+    std::optional<LRESULT> OnShowWindow(WPARAM shown, LPARAM status);
+    std::optional<LRESULT> OnCommand(WPARAM code, LPARAM control);
 };

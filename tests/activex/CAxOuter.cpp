@@ -44,13 +44,13 @@ int CAxOuter::LiveCount() { return g_live; }
 
 std::span<const fw::MessageEntry<CAxOuter>> CAxOuter::MessageMap() {
     static constexpr fw::MessageEntry<CAxOuter> map[] = {
-        fw::On(WM_INITDIALOG, &CAxOuter::OnInitDialog),
+        fw::OnInitDialog(&CAxOuter::OnInitDialog),
         fw::BaseMap<CAxOuter>(),
     };
     return map;
 }
 
-std::optional<LRESULT> CAxOuter::OnInitDialog(WPARAM, LPARAM) {
+std::optional<LRESULT> CAxOuter::OnInitDialog(HWND, LPARAM) {
     fw::ObjectPtr<InnerEvents> sink;
     m_hrInnerAdvise = fw::MakeObject<InnerEvents>(sink, this);
     if (SUCCEEDED(m_hrInnerAdvise))

@@ -28,6 +28,6 @@ public:
     HRESULT InnerAdviseResult() const { return m_hrInnerAdvise; }
 
 private:
-    std::optional<LRESULT> OnInitDialog(WPARAM, LPARAM);
+    std::optional<LRESULT> OnInitDialog(HWND focus, LPARAM init);
     HRESULT m_hrInnerAdvise = E_PENDING;
 };

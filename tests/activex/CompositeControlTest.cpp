@@ -16,6 +16,7 @@
 #include "AxTestRes.h"
 #include "CAxFixture.h"
 #include "CAxOuter.h"
+#include "TestContainer.h"
 #include "framework/ClassFactory.h"
 #include "framework/ComObject.h"
 #include "framework/ComPtr.h"
@@ -421,22 +422,6 @@ public:
     STDMETHODIMP OnChanged(DISPID) override { return S_OK; }
     STDMETHODIMP OnRequestEdit(DISPID) override { return S_OK; }
 };
-
-COLORREF DrawnColour(IUnknown* control) {
-    ComPtr<IViewObject> view;
-    if (FAILED(control->QueryInterface(IID_IViewObject, reinterpret_cast<void**>(view.put())))) return CLR_INVALID;
-    const HDC screen = ::GetDC(nullptr);
-    fw::UniqueHdc dc(::CreateCompatibleDC(screen));
-    fw::UniqueBitmap bitmap(::CreateCompatibleBitmap(screen, 16, 16));
-    ::ReleaseDC(nullptr, screen);
-    const HGDIOBJ old = ::SelectObject(dc.get(), bitmap.get());
-    const RECTL bounds{0, 0, 16, 16};
-    const HRESULT hr = view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, dc.get(), &bounds, nullptr,
-                                  nullptr, 0);
-    const COLORREF colour = SUCCEEDED(hr) ? ::GetPixel(dc.get(), 8, 8) : CLR_INVALID;
-    ::SelectObject(dc.get(), old);
-    return colour;
-}
 
 TEST_F(CompositeControlTest, QuickActivationAmbientBackColourAndDrawing) {
     // The sinks outlive the control, which holds them until it goes.
