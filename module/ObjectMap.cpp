@@ -2,6 +2,12 @@
 
 #include "ZQControls.h"
 
+#include "frames/CCoZQCreateFrame.h"
+#include "frames/CCoZQGeometricCenterFrame.h"
+#include "frames/CCoZQLocatorFrame.h"
+#include "frames/CCoZQSelfFrame.h"
+#include "frames/CCoZQSelfRelativeFrame.h"
+#include "frames/CCoZQWorkingFrame.h"
 #include "multilist/CZQColumnParams.h"
 #include "multilist/CZQColumnParamsCollection.h"
 #include "multilist/CZQMultiListDescription.h"
@@ -42,16 +48,16 @@ fw::ObjectMapEntry g_map[] = {
     /*  3 CZQNameEdit */ {CLSID_ZQNameEdit, 114, Aggregatable, fw::CreatorFor<CZQNameEdit>},
     /*  4 CZQPickControler */ {CLSID_ZQPickControler, 116, Aggregatable, fw::CreatorFor<CZQPickControler>},
     /*  5 CZQFrameCombo */ {CLSID_ZQFrameCombo, 118, NotAggregatable, nullptr},
-    /*  6 CCoZQWorkingFrame */ {CLSID_CoZQWorkingFrame, 120, NotAggregatable, nullptr},
-    /*  7 CCoZQSelfFrame */ {CLSID_CoZQSelfFrame, 122, NotAggregatable, nullptr},
-    /*  8 CCoZQGeometricCenterFrame */ {CLSID_CoZQGeometricCenterFrame, 123, NotAggregatable, nullptr},
-    /*  9 CCoZQLocatorFrame */ {CLSID_CoZQLocatorFrame, 124, NotAggregatable, nullptr},
-    /* 10 CCoZQCreateFrame */ {CLSID_CoZQCreateFrame, 125, NotAggregatable, nullptr},
+    /*  6 CCoZQWorkingFrame */ {CLSID_CoZQWorkingFrame, 120, NotAggregatable, fw::CreatorFor<CCoZQWorkingFrame>},
+    /*  7 CCoZQSelfFrame */ {CLSID_CoZQSelfFrame, 122, NotAggregatable, fw::CreatorFor<CCoZQSelfFrame>},
+    /*  8 CCoZQGeometricCenterFrame */ {CLSID_CoZQGeometricCenterFrame, 123, NotAggregatable, fw::CreatorFor<CCoZQGeometricCenterFrame>},
+    /*  9 CCoZQLocatorFrame */ {CLSID_CoZQLocatorFrame, 124, NotAggregatable, fw::CreatorFor<CCoZQLocatorFrame>},
+    /* 10 CCoZQCreateFrame */ {CLSID_CoZQCreateFrame, 125, NotAggregatable, fw::CreatorFor<CCoZQCreateFrame>},
     /* 11 CZQMirvexValidator */ {CLSID_ZQMirvexValidator, 126, NotAggregatable, fw::CreatorFor<CZQMirvexValidator>},
     /* 12 CZQNameList */ {CLSID_ZQNameList, 128, NotAggregatable, nullptr},
     /* 13 CZQFrameEdit */ {CLSID_ZQFrameEdit, 131, NotAggregatable, nullptr},
     /* 14 CZQNewMirvexObjValidator */ {CLSID_ZQNewMirvexObjValidator, 133, NotAggregatable, fw::CreatorFor<CZQNewMirvexObjValidator>},
-    /* 15 CCoZQSelfRelativeFrame */ {CLSID_CoZQSelfRelativeFrame, 134, NotAggregatable, nullptr},
+    /* 15 CCoZQSelfRelativeFrame */ {CLSID_CoZQSelfRelativeFrame, 134, NotAggregatable, fw::CreatorFor<CCoZQSelfRelativeFrame>},
     /* 16 CZQColumnParams */ {CLSID_ZQColumnParams, 135, NotAggregatable, fw::CreatorFor<CZQColumnParams>},
     /* 17 CZQColumnParamsCollection */ {CLSID_ZQColumnParamsCollection, 137, NotAggregatable, fw::CreatorFor<CZQColumnParamsCollection>},
     /* 18 CZQMultiListDescription */ {CLSID_ZQMultiListDescription, 138, NotAggregatable, fw::CreatorFor<CZQMultiListDescription>},
