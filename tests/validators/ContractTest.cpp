@@ -1,10 +1,12 @@
 // What every validator of this set keeps to: pointer checks that write nothing, creation
 // by class id and script id, aggregation exactly where the object map allows it.
-#include "ValidatorTestSupport.h"
+#include "support/ValidatorKit.h"
 #include "framework/Hresult.h"
 #include "framework/Variant.h"
 
 namespace {
+
+using zqtest::Make;
 
 using zqtest::ValidatorTest;
 
@@ -26,7 +28,7 @@ const ClassCase kClasses[] = {
 };
 
 TEST_F(ValidatorTest, NullOutPointersAnswerEPointerAndWriteNothing) {
-    auto reference = zqtest::Reference("gun_1");
+    auto reference = zqtest::Ref("gun_1");
     fw::Bstr name(L"WeldGun_A");
     for (const auto& c : kClasses) {
         SCOPED_TRACE(fw::ToNarrow(c.progId));
@@ -96,7 +98,7 @@ TEST_F(ValidatorTest, AggregationFollowsTheObjectMap) {
             fw::ComPtr<IUnknown> identity;
             ASSERT_EQ(validator->QueryInterface(IID_IUnknown, identity.put_void()), S_OK);
             EXPECT_EQ(identity.get(), static_cast<IUnknown*>(&outer));
-            EXPECT_EQ(zqtest::ValidateName(validator.get(), L"R1"), (zqtest::Verdict{S_OK, 1, {}}));
+            EXPECT_EQ(zqtest::NameVerdict(validator.get(), L"R1"), (zqtest::Verdict{S_OK, 1, {}}));
         }
         EXPECT_EQ(outer.refs, 1u);
     }
@@ -117,17 +119,17 @@ HRESULT CallByName(IUnknown* object, const wchar_t* method, const wchar_t* text 
 TEST_F(ValidatorTest, ConfiguredThroughTheTypeLibrary) {
     using zqtest::Verdict;
     auto always = Make(CLSID_ZQAlwaysValidator);
-    EXPECT_EQ(zqtest::ValidateName(always.get(), L"anything").valid, 0);
+    EXPECT_EQ(zqtest::NameVerdict(always.get(), L"anything").valid, 0);
     ASSERT_EQ(CallByName(always.get(), L"SetAdditionalText", L"*"), S_OK);
-    EXPECT_EQ(zqtest::ValidateName(always.get(), L"anything"), (Verdict{S_OK, 1, {}}));
+    EXPECT_EQ(zqtest::NameVerdict(always.get(), L"anything"), (Verdict{S_OK, 1, {}}));
 
     auto weld = Make(CLSID_ZQWeldLocationTaskValidator);
-    EXPECT_EQ(zqtest::ValidateName(weld.get(), L"WP_002").valid, 1);
+    EXPECT_EQ(zqtest::NameVerdict(weld.get(), L"WP_002").valid, 1);
     ASSERT_EQ(CallByName(weld.get(), L"FilterUnprojectWeldLocationTask"), S_OK);
-    EXPECT_EQ(zqtest::ValidateName(weld.get(), L"WP_002").valid, 0);
-    EXPECT_EQ(zqtest::ValidateName(weld.get(), L"Via_01").valid, 1);
+    EXPECT_EQ(zqtest::NameVerdict(weld.get(), L"WP_002").valid, 0);
+    EXPECT_EQ(zqtest::NameVerdict(weld.get(), L"Via_01").valid, 1);
     ASSERT_EQ(CallByName(weld.get(), L"FilterOutViaLocations"), S_OK);
-    EXPECT_EQ(zqtest::ValidateName(weld.get(), L"Via_01").valid, 0);
+    EXPECT_EQ(zqtest::NameVerdict(weld.get(), L"Via_01").valid, 0);
 
     auto locop = Make(CLSID_ZQLocationOperationValidator);
     EXPECT_EQ(CallByName(locop.get(), L"FilterOutViaLocations"), S_OK);

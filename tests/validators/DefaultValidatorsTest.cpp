@@ -1,13 +1,15 @@
 // The default, new-object and always validators against the simulated host.
-#include "ValidatorTestSupport.h"
+#include "support/ValidatorKit.h"
 
 namespace {
 
-using zqtest::Verdict;
-using zqtest::ValidateName;
-using zqtest::ValidateObject;
+using zqtest::Make;
 
-const Verdict kValid{S_OK, 1, std::nullopt};
+using zqtest::Verdict;
+using zqtest::NameVerdict;
+using zqtest::ObjectVerdict;
+
+const Verdict kValid{S_OK, 1, {}};
 Verdict Invalid(std::wstring text) { return {S_OK, 0, std::move(text)}; }
 
 const std::wstring kInvalidName = L"名称无效：";
@@ -37,16 +39,16 @@ TEST_F(DefaultValidator, AcceptsNamesOfExistingObjects) {
         {L"%s%n%d", Invalid(kInvalidName + L"%s%n%d")},
         {L"100%%", Invalid(kInvalidName + L"100%%")},
     };
-    for (const auto& c : cases) EXPECT_EQ(ValidateName(validator.get(), c.name), c.verdict) << fw::ToNarrow(c.name);
+    for (const auto& c : cases) EXPECT_EQ(NameVerdict(validator.get(), c.name), c.verdict) << fw::ToNarrow(c.name);
 
     hostsimSetFailure("REPrivateName::setForExistObj");
-    EXPECT_EQ(ValidateName(validator.get(), L"R1"), Invalid(kInvalidName + L"R1"));
+    EXPECT_EQ(NameVerdict(validator.get(), L"R1"), Invalid(kInvalidName + L"R1"));
 }
 
 TEST_F(DefaultValidator, AcceptsHostObjectReferencesOnly) {
-    EXPECT_EQ(ValidateObject(validator.get(), zqtest::Reference("robot_1").get()), kValid);
-    EXPECT_EQ(ValidateObject(validator.get(), nullptr), Invalid(kNotHostObject));
-    EXPECT_EQ(ValidateObject(validator.get(), zqtest::TaskOf("wp_1").get()), Invalid(kNotHostObject));
+    EXPECT_EQ(ObjectVerdict(validator.get(), zqtest::Ref("robot_1").get()), kValid);
+    EXPECT_EQ(ObjectVerdict(validator.get(), nullptr), Invalid(kNotHostObject));
+    EXPECT_EQ(ObjectVerdict(validator.get(), zqtest::TaskRef("wp_1").get()), Invalid(kNotHostObject));
 }
 
 TEST_F(DefaultValidator, CreatesTheObjectOfAName) {
@@ -68,14 +70,14 @@ TEST_F(DefaultValidator, CreatesTheObjectOfAName) {
 
 TEST_F(DefaultValidator, NamesObjectsByDisplayName) {
     fw::Bstr name;
-    ASSERT_EQ(validator->CreateValidName(zqtest::Reference("gun_1").get(), name.receive()), S_OK);
+    ASSERT_EQ(validator->CreateValidName(zqtest::Ref("gun_1").get(), name.receive()), S_OK);
     EXPECT_EQ(name.view(), L"WeldGun_A");
 
     BSTR untouched = reinterpret_cast<BSTR>(0x5a5a);
     EXPECT_EQ(validator->CreateValidName(nullptr, &untouched), E_FAIL);
-    EXPECT_EQ(validator->CreateValidName(zqtest::TaskOf("gun_1").get(), &untouched), E_FAIL);
+    EXPECT_EQ(validator->CreateValidName(zqtest::TaskRef("gun_1").get(), &untouched), E_FAIL);
     hostsimSetFailure("apitObjGetDisplayName");
-    EXPECT_EQ(validator->CreateValidName(zqtest::Reference("gun_1").get(), &untouched), E_FAIL);
+    EXPECT_EQ(validator->CreateValidName(zqtest::Ref("gun_1").get(), &untouched), E_FAIL);
     EXPECT_EQ(untouched, reinterpret_cast<BSTR>(0x5a5a));
 }
 
@@ -96,7 +98,7 @@ class NewObjectValidator : public zqtest::ValidatorTest {
 protected:
     void SetUp() override {
         ValidatorTest::SetUp();
-        LoadScene(kScopeScene);
+        LoadSceneText(kScopeScene);
     }
     fw::ComPtr<IZQTypeValidator> validator = Make(CLSID_ZQNewMirvexObjValidator);
 };
@@ -109,10 +111,10 @@ TEST_F(NewObjectValidator, AcceptsFreeNamesAndNamesOfTransientObjects) {
         {L"Kept", Invalid(kNameExists)},
         {L"", Invalid(kEmptyName)},
     };
-    for (const auto& c : cases) EXPECT_EQ(ValidateName(validator.get(), c.name), c.verdict) << fw::ToNarrow(c.name);
+    for (const auto& c : cases) EXPECT_EQ(NameVerdict(validator.get(), c.name), c.verdict) << fw::ToNarrow(c.name);
 
     hostsimSetPersistent(ApiId("draft"), true);
-    EXPECT_EQ(ValidateName(validator.get(), L"Draft"), Invalid(kNameExists));
+    EXPECT_EQ(NameVerdict(validator.get(), L"Draft"), Invalid(kNameExists));
 }
 
 // Without the current cell or its modelling scope no name is known to be free, and the host
@@ -123,17 +125,17 @@ TEST_F(NewObjectValidator, WithoutScopeNoNameIsFree) {
         hostsimClearFailures();
         hostsimSetFailure(failing);
         hostsimClearCallLog();
-        EXPECT_EQ(ValidateName(validator.get(), L"Fresh"), Invalid(kNameExists));
-        EXPECT_EQ(ValidateName(validator.get(), L"Draft"), (Verdict{S_OK, 1, L""}));
+        EXPECT_EQ(NameVerdict(validator.get(), L"Fresh"), Invalid(kNameExists));
+        EXPECT_EQ(NameVerdict(validator.get(), L"Draft"), (Verdict{S_OK, 1, L""}));
         EXPECT_EQ(hostsimCallCount("REPrivateName::setForNewObjUnderCollection"), 0);
     }
     hostsimClearFailures();
     hostsimSetFailure("apiObjGetPersistenceState");
-    EXPECT_EQ(ValidateName(validator.get(), L"Kept"), Invalid(kNameExists));
+    EXPECT_EQ(NameVerdict(validator.get(), L"Kept"), Invalid(kNameExists));
 }
 
 TEST_F(NewObjectValidator, JudgesNoObjects) {
-    auto reference = zqtest::Reference("kept");
+    auto reference = zqtest::Ref("kept");
     long valid = 7;
     BSTR text = nullptr;
     EXPECT_EQ(validator->ValidateObject(reference.get(), &valid, &text), E_NOTIMPL);
@@ -167,36 +169,36 @@ TEST_F(AlwaysValidator, AcceptsDisplayNamesTheAdditionalTextAndTheOriginFrame) {
         {L"%s%n", Invalid(kInvalidName + L"%s%n")},
         {L"", Invalid(kEmptyName)},
     };
-    for (const auto& c : cases) EXPECT_EQ(ValidateName(validator.get(), c.name), c.verdict) << fw::ToNarrow(c.name);
+    for (const auto& c : cases) EXPECT_EQ(NameVerdict(validator.get(), c.name), c.verdict) << fw::ToNarrow(c.name);
 }
 
 TEST_F(AlwaysValidator, LooksNamesUpInTheCurrentRootDatabase) {
     hostsimSetFailure("apiGlobalGetCurrentRootDatabase");
-    EXPECT_EQ(ValidateName(validator.get(), L"R1"), Invalid(kInvalidName + L"R1"));
+    EXPECT_EQ(NameVerdict(validator.get(), L"R1"), Invalid(kInvalidName + L"R1"));
     EXPECT_EQ(hostsimCallCount("apiDatabaseGetObjectsByDisplayName"), 0);
     hostsimClearFailures();
     hostsimSetFailure("apiDatabaseGetObjectsByDisplayName");
-    EXPECT_EQ(ValidateName(validator.get(), L"R1"), Invalid(kInvalidName + L"R1"));
-    EXPECT_EQ(ValidateName(validator.get(), L"locator"), kValid);
+    EXPECT_EQ(NameVerdict(validator.get(), L"R1"), Invalid(kInvalidName + L"R1"));
+    EXPECT_EQ(NameVerdict(validator.get(), L"locator"), kValid);
 }
 
 TEST_F(AlwaysValidator, AdditionalTextIsConfigurable) {
     EXPECT_EQ(always->SetAdditionalText(nullptr), E_POINTER);
-    EXPECT_EQ(ValidateName(validator.get(), L"locator"), kValid);
+    EXPECT_EQ(NameVerdict(validator.get(), L"locator"), kValid);
 
     ASSERT_EQ(SetText(L"Origin"), S_OK);
-    EXPECT_EQ(ValidateName(validator.get(), L"ORIGIN"), kValid);
-    EXPECT_EQ(ValidateName(validator.get(), L"locator"), Invalid(kInvalidName + L"locator"));
+    EXPECT_EQ(NameVerdict(validator.get(), L"ORIGIN"), kValid);
+    EXPECT_EQ(NameVerdict(validator.get(), L"locator"), Invalid(kInvalidName + L"locator"));
 
     // "*": every name, the empty one included, and no text.
     ASSERT_EQ(SetText(L"*"), S_OK);
-    for (const wchar_t* name : {L"", L"anything", L"%s"}) EXPECT_EQ(ValidateName(validator.get(), name), kValid);
+    for (const wchar_t* name : {L"", L"anything", L"%s"}) EXPECT_EQ(NameVerdict(validator.get(), name), kValid);
 }
 
 TEST_F(AlwaysValidator, NamesObjectsByDisplayNameCaptionOrAdditionalText) {
     auto nameOf = [&](const char* id) {
         fw::Bstr name;
-        EXPECT_EQ(validator->CreateValidName(zqtest::Reference(id).get(), name.receive()), S_OK) << id;
+        EXPECT_EQ(validator->CreateValidName(zqtest::Ref(id).get(), name.receive()), S_OK) << id;
         return std::wstring(name.view());
     };
     EXPECT_EQ(nameOf("gun_1"), L"WeldGun_A");
@@ -208,13 +210,13 @@ TEST_F(AlwaysValidator, NamesObjectsByDisplayNameCaptionOrAdditionalText) {
 
     BSTR untouched = reinterpret_cast<BSTR>(0x5a5a);
     EXPECT_EQ(validator->CreateValidName(nullptr, &untouched), E_FAIL);
-    EXPECT_EQ(validator->CreateValidName(zqtest::TaskOf("gun_1").get(), &untouched), E_FAIL);
+    EXPECT_EQ(validator->CreateValidName(zqtest::TaskRef("gun_1").get(), &untouched), E_FAIL);
     EXPECT_EQ(untouched, reinterpret_cast<BSTR>(0x5a5a));
 }
 
 TEST_F(AlwaysValidator, SharesTheDefaultValidatorsObjectRules) {
-    EXPECT_EQ(ValidateObject(validator.get(), zqtest::Reference("wp_1").get()), kValid);
-    EXPECT_EQ(ValidateObject(validator.get(), nullptr), Invalid(kNotHostObject));
+    EXPECT_EQ(ObjectVerdict(validator.get(), zqtest::Ref("wp_1").get()), kValid);
+    EXPECT_EQ(ObjectVerdict(validator.get(), nullptr), Invalid(kNotHostObject));
     fw::ComPtr<IMORBComparable> object;
     ASSERT_EQ(validator->CreateValidObject(fw::Bstr(L"WP_001").get(), object.put()), S_OK);
     EXPECT_EQ(zqtest::IdOf(object.get()), "wp_1");

@@ -1,8 +1,8 @@
 // Texts a validator writes and then replaces within one call are freed: counted through an
 // IMallocSpy, since BSTRs come from the task allocator.
-#include "ValidatorKit.h"
+#include "support/ValidatorKit.h"
 
-namespace vt {
+namespace zqtest {
 namespace {
 
 // Counts task-allocator blocks that are allocated and not yet freed.
@@ -47,10 +47,10 @@ CountingSpy& Spy() {
 
 using SetOaNoCacheFn = void(WINAPI*)();
 
-class ReplacedTexts : public Scenes {
+class ReplacedTexts : public ValidatorTest {
 protected:
     void SetUp() override {
-        Scenes::SetUp();
+        ValidatorTest::SetUp();
         // Freed BSTRs must reach the allocator at once, not a cache.
         auto noCache = reinterpret_cast<SetOaNoCacheFn>(::GetProcAddress(::GetModuleHandleA("oleaut32.dll"), "SetOaNoCache"));
         ASSERT_NE(noCache, nullptr);
@@ -105,4 +105,4 @@ TEST_F(ReplacedTexts, NoTextIsLostWhenAnotherReplacesIt) {
 }
 
 }  // namespace
-}  // namespace vt
+}  // namespace zqtest

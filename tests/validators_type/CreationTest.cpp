@@ -2,11 +2,11 @@
 // answer, the pointer checks they share, and configuration the way scripts do it.
 #include <activscp.h>
 
-#include "ValidatorKit.h"
+#include "support/ValidatorKit.h"
 #include "framework/GuidLiteral.h"
 #include "framework/Variant.h"
 
-namespace vt {
+namespace zqtest {
 namespace {
 
 struct ClassRow {
@@ -36,7 +36,7 @@ const ClassRow kClasses[] = {
      false, false},
 };
 
-class Creation : public Scenes {};
+class Creation : public ValidatorTest {};
 
 TEST_F(Creation, ByProgIdAndClsid) {
     for (const auto& row : kClasses) {
@@ -160,7 +160,7 @@ TEST_F(Creation, ConfiguredThroughIDispatch) {
         EXPECT_EQ(InvokeByName(dispatch.get(), L"SetEmptyNameValidation", Args(0)), S_OK);
         EXPECT_TRUE(FAILED(InvokeByName(dispatch.get(), L"AddType", Args(fw::Bstr(L"NoSuchType")))));
         auto v = dispatch.try_query<IZQTypeValidator>();
-        ExpectVerdict(NameVerdict(v.get(), L"R1"), 1, std::nullopt, "accepted through IDispatch");
+        ExpectVerdict(NameVerdict(v.get(), L"R1"), 1, {}, "accepted through IDispatch");
         ExpectVerdict(NameVerdict(v.get(), L"WeldGun_A"), 0, L"脚本：WeldGun_A", "ignored through IDispatch");
         ExpectVerdict(NameVerdict(v.get(), L""), 0, L"空", "empty-name text through IDispatch");
     }
@@ -245,7 +245,7 @@ TEST_F(Creation, ConfiguredByAVBScriptClient) {
         ASSERT_EQ(made.vt, VT_DISPATCH) << what;
         ComPtr<IZQTypeValidator> v;
         ASSERT_EQ(made.pdispVal->QueryInterface(IID_IZQTypeValidator, v.put_void()), S_OK) << what;
-        ExpectVerdict(NameVerdict(v.get(), L"R1"), 1, std::nullopt, what + ": accepted type");
+        ExpectVerdict(NameVerdict(v.get(), L"R1"), 1, {}, what + ": accepted type");
         ExpectVerdict(NameVerdict(v.get(), L"WeldGun_A"), 0, L"脚本：WeldGun_A", what + ": ignored type");
         ExpectVerdict(NameVerdict(v.get(), L""), 0, L"脚本：空", what + ": empty-name text");
         ExpectVerdict(ObjectVerdict(v.get(), Ref("part_1").get()), 0, L"不是机器人", what + ": refused object");
@@ -263,4 +263,4 @@ TEST_F(Creation, ConfiguredByAVBScriptClient) {
 }
 
 }  // namespace
-}  // namespace vt
+}  // namespace zqtest
