@@ -1,4 +1,5 @@
 // The new-operation-target and simulated-object validators on the simulated host.
+#include "support/StaticObject.h"
 #include "support/ValidatorKit.h"
 
 namespace zqtest {
@@ -196,14 +197,8 @@ TEST_F(NewOperationValidators, SimulatedDelegatesToItsInnerValidator) {
 }
 
 // A class object that fails every creation, standing in for the registered one.
-class FailingFactory : public IClassFactory {
+class FailingFactory : public StaticObject<IClassFactory> {
 public:
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        *ppv = (riid == IID_IUnknown || riid == IID_IClassFactory) ? this : nullptr;
-        return *ppv ? S_OK : E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
     STDMETHODIMP CreateInstance(IUnknown*, REFIID, void** ppv) override {
         *ppv = nullptr;
         return E_OUTOFMEMORY;
