@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -119,6 +120,23 @@ inline Verdict ObjectVerdict(IZQTypeValidator* validator, IMORBComparable* objec
     return Judge([&](long* valid, BSTR* text) { return validator->ValidateObject(object, valid, text); });
 }
 
+inline const Verdict kValid{S_OK, 1, {}};
+inline Verdict Invalid(OutText text) { return {S_OK, 0, std::move(text)}; }
+
+// The verdicts of a table of names.
+struct NameCase {
+    const wchar_t* name;
+    Verdict verdict;
+};
+
+inline void ExpectNameVerdicts(IZQTypeValidator* validator, std::span<const NameCase> cases) {
+    for (const auto& c : cases) EXPECT_EQ(NameVerdict(validator, c.name), c.verdict) << fw::ToNarrow(c.name);
+}
+
+// Texts of the library's string table that several validators answer with.
+inline const std::wstring kNotHostObject = L"给定对象不是 MIRVEX 对象。";
+inline const std::wstring kEmptyName = L"实体名称为空";
+
 // A successful verdict with the flag and text given.
 inline void ExpectVerdict(const Verdict& got, long valid, OutText text, const std::string& what) {
     EXPECT_EQ(got, (Verdict{S_OK, valid, std::move(text)})) << what;
@@ -153,7 +171,13 @@ struct Created {
     HRESULT hr = E_UNEXPECTED;
     std::string id;
     bool outTouched = false;
+    friend bool operator==(const Created&, const Created&) = default;
 };
+
+inline std::ostream& operator<<(std::ostream& os, const Created& c) {
+    return os << "hr=0x" << std::hex << static_cast<unsigned long>(c.hr) << std::dec << " id=" << c.id
+              << (c.outTouched ? " written" : " untouched");
+}
 
 inline Created CreateObject(IZQTypeValidator* validator, const wchar_t* name) {
     fw::Bstr bstr(name);
@@ -235,11 +259,19 @@ inline HRESULT HostCanUnloadNow() {
     return f ? f() : E_FAIL;
 }
 
+// The validators' scenes, by path below the sources.
+inline constexpr const char* kWeldCell = "scenes\\weld-cell.json";
+// Shared display names, prototypes, relatable kinds.
+inline constexpr const char* kTypeCell = "tests\\validators_type\\type-cell.json";
+// Location operations, other objects of the same display names, and an object whose
+// private name differs from its display name.
+inline constexpr const char* kLocationCell = "tests\\validators\\location-cell.json";
+
 // One scene per test (the weld cell unless a test loads another), COM for the process.
 class ValidatorTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ::CoInitialize(nullptr); }
-    void SetUp() override { LoadScene("scenes\\weld-cell.json"); }
+    void SetUp() override { LoadScene(kWeldCell); }
     void TearDown() override { hostsimClearFailures(); }
 
     // A scene file by its path below the sources.
@@ -248,8 +280,7 @@ protected:
         std::string error;
         ASSERT_TRUE(hostsimLoadSceneText(json, name, error)) << error;
     }
-    // The type validators' cell: shared display names, prototypes, relatable kinds.
-    static void LoadTypeCell() { LoadScene("tests\\validators_type\\type-cell.json"); }
+    static void LoadTypeCell() { LoadScene(kTypeCell); }
 };
 
 }  // namespace zqtest

@@ -3,25 +3,11 @@
 
 namespace {
 
-using zqtest::Make;
-
-using zqtest::Verdict;
-using zqtest::NameVerdict;
-using zqtest::ObjectVerdict;
-
-const Verdict kValid{S_OK, 1, {}};
-Verdict Invalid(std::wstring text) { return {S_OK, 0, std::move(text)}; }
+using namespace zqtest;
 
 const std::wstring kInvalidName = L"名称无效：";
-const std::wstring kNotHostObject = L"给定对象不是 MIRVEX 对象。";
 const std::wstring kNameExists = L"名称已存在";
-const std::wstring kEmptyName = L"实体名称为空";
 const std::wstring kOriginFrame = L"原点坐标系";
-
-struct NameCase {
-    const wchar_t* name;
-    Verdict verdict;
-};
 
 class DefaultValidator : public zqtest::ValidatorTest {
 protected:
@@ -39,7 +25,7 @@ TEST_F(DefaultValidator, AcceptsNamesOfExistingObjects) {
         {L"%s%n%d", Invalid(kInvalidName + L"%s%n%d")},
         {L"100%%", Invalid(kInvalidName + L"100%%")},
     };
-    for (const auto& c : cases) EXPECT_EQ(NameVerdict(validator.get(), c.name), c.verdict) << fw::ToNarrow(c.name);
+    zqtest::ExpectNameVerdicts(validator.get(), cases);
 
     hostsimSetFailure("REPrivateName::setForExistObj");
     EXPECT_EQ(NameVerdict(validator.get(), L"R1"), Invalid(kInvalidName + L"R1"));
@@ -49,36 +35,6 @@ TEST_F(DefaultValidator, AcceptsHostObjectReferencesOnly) {
     EXPECT_EQ(ObjectVerdict(validator.get(), zqtest::Ref("robot_1").get()), kValid);
     EXPECT_EQ(ObjectVerdict(validator.get(), nullptr), Invalid(kNotHostObject));
     EXPECT_EQ(ObjectVerdict(validator.get(), zqtest::TaskRef("wp_1").get()), Invalid(kNotHostObject));
-}
-
-TEST_F(DefaultValidator, CreatesTheObjectOfAName) {
-    fw::ComPtr<IMORBComparable> object;
-    ASSERT_EQ(validator->CreateValidObject(fw::Bstr(L"WeldGun_B").get(), object.put()), S_OK);
-    EXPECT_EQ(zqtest::IdOf(object.get()), "gun_2");
-    object.reset();
-    EXPECT_EQ(zqtest::HostCanUnloadNow(), S_OK) << "the caller held the only reference";
-
-    // No such name, or no reference: E_FAIL and the out pointer as it was.
-    auto sentinel = reinterpret_cast<IMORBComparable*>(0x5a5a);
-    IMORBComparable* out = sentinel;
-    EXPECT_EQ(validator->CreateValidObject(fw::Bstr(L"NoSuchObject").get(), &out), E_FAIL);
-    EXPECT_EQ(out, sentinel);
-    hostsimSetFailure("ApiId2ITApiObj");
-    EXPECT_EQ(validator->CreateValidObject(fw::Bstr(L"WeldGun_B").get(), &out), E_FAIL);
-    EXPECT_EQ(out, sentinel);
-}
-
-TEST_F(DefaultValidator, NamesObjectsByDisplayName) {
-    fw::Bstr name;
-    ASSERT_EQ(validator->CreateValidName(zqtest::Ref("gun_1").get(), name.receive()), S_OK);
-    EXPECT_EQ(name.view(), L"WeldGun_A");
-
-    BSTR untouched = reinterpret_cast<BSTR>(0x5a5a);
-    EXPECT_EQ(validator->CreateValidName(nullptr, &untouched), E_FAIL);
-    EXPECT_EQ(validator->CreateValidName(zqtest::TaskRef("gun_1").get(), &untouched), E_FAIL);
-    hostsimSetFailure("apitObjGetDisplayName");
-    EXPECT_EQ(validator->CreateValidName(zqtest::Ref("gun_1").get(), &untouched), E_FAIL);
-    EXPECT_EQ(untouched, reinterpret_cast<BSTR>(0x5a5a));
 }
 
 // A cell whose modelling scope holds a persistent and a transient object.
@@ -111,7 +67,7 @@ TEST_F(NewObjectValidator, AcceptsFreeNamesAndNamesOfTransientObjects) {
         {L"Kept", Invalid(kNameExists)},
         {L"", Invalid(kEmptyName)},
     };
-    for (const auto& c : cases) EXPECT_EQ(NameVerdict(validator.get(), c.name), c.verdict) << fw::ToNarrow(c.name);
+    zqtest::ExpectNameVerdicts(validator.get(), cases);
 
     hostsimSetPersistent(ApiId("draft"), true);
     EXPECT_EQ(NameVerdict(validator.get(), L"Draft"), Invalid(kNameExists));
@@ -169,7 +125,7 @@ TEST_F(AlwaysValidator, AcceptsDisplayNamesTheAdditionalTextAndTheOriginFrame) {
         {L"%s%n", Invalid(kInvalidName + L"%s%n")},
         {L"", Invalid(kEmptyName)},
     };
-    for (const auto& c : cases) EXPECT_EQ(NameVerdict(validator.get(), c.name), c.verdict) << fw::ToNarrow(c.name);
+    zqtest::ExpectNameVerdicts(validator.get(), cases);
 }
 
 TEST_F(AlwaysValidator, LooksNamesUpInTheCurrentRootDatabase) {
@@ -195,35 +151,16 @@ TEST_F(AlwaysValidator, AdditionalTextIsConfigurable) {
     for (const wchar_t* name : {L"", L"anything", L"%s"}) EXPECT_EQ(NameVerdict(validator.get(), name), kValid);
 }
 
-TEST_F(AlwaysValidator, NamesObjectsByDisplayNameCaptionOrAdditionalText) {
-    auto nameOf = [&](const char* id) {
-        fw::Bstr name;
-        EXPECT_EQ(validator->CreateValidName(zqtest::Ref(id).get(), name.receive()), S_OK) << id;
-        return std::wstring(name.view());
-    };
-    EXPECT_EQ(nameOf("gun_1"), L"WeldGun_A");
+// An object with neither display name nor caption is named by the additional text.
+TEST_F(AlwaysValidator, NamesObjectsWithoutDisplayNameOrCaptionByTheAdditionalText) {
     hostsimSetFailure("apitObjGetDisplayName");
-    EXPECT_EQ(nameOf("gun_1"), L"Servo gun A");
-    EXPECT_EQ(nameOf("part_2"), L"LOCATOR");  // no caption either
     ASSERT_EQ(SetText(L"固定"), S_OK);
-    EXPECT_EQ(nameOf("part_2"), L"固定");
-
-    BSTR untouched = reinterpret_cast<BSTR>(0x5a5a);
-    EXPECT_EQ(validator->CreateValidName(nullptr, &untouched), E_FAIL);
-    EXPECT_EQ(validator->CreateValidName(zqtest::TaskRef("gun_1").get(), &untouched), E_FAIL);
-    EXPECT_EQ(untouched, reinterpret_cast<BSTR>(0x5a5a));
+    EXPECT_EQ(zqtest::CreateName(validator.get(), zqtest::Ref("part_2").get()), (zqtest::Named{S_OK, L"固定"}));
 }
 
 TEST_F(AlwaysValidator, SharesTheDefaultValidatorsObjectRules) {
     EXPECT_EQ(ObjectVerdict(validator.get(), zqtest::Ref("wp_1").get()), kValid);
     EXPECT_EQ(ObjectVerdict(validator.get(), nullptr), Invalid(kNotHostObject));
-    fw::ComPtr<IMORBComparable> object;
-    ASSERT_EQ(validator->CreateValidObject(fw::Bstr(L"WP_001").get(), object.put()), S_OK);
-    EXPECT_EQ(zqtest::IdOf(object.get()), "wp_1");
-    // The additional text names no object.
-    IMORBComparable* none = nullptr;
-    EXPECT_EQ(validator->CreateValidObject(fw::Bstr(L"LOCATOR").get(), &none), E_FAIL);
-    EXPECT_EQ(none, nullptr);
 }
 
 }  // namespace

@@ -4,17 +4,8 @@
 
 namespace {
 
-using zqtest::Make;
+using namespace zqtest;
 
-using zqtest::Verdict;
-using zqtest::NameVerdict;
-using zqtest::ObjectVerdict;
-
-const Verdict kValid{S_OK, 1, {}};
-Verdict Invalid(std::wstring text) { return {S_OK, 0, std::move(text)}; }
-
-const std::wstring kNotHostObject = L"给定对象不是 MIRVEX 对象。";
-const std::wstring kEmptyName = L"实体名称为空";
 const std::wstring kWeldInvalid = L"焊接对象无效";
 const std::wstring kLocOpMissing = L"缺少位置操作。";
 std::wstring LocOpNotLocOp(const std::wstring& name) { return L"位置操作无效：" + name + L" 不是位置操作。"; }
@@ -23,13 +14,6 @@ const std::wstring kLocOpInvalid = L"位置操作无效。";
 const std::wstring kGunMissing = L"缺少焊枪名称";
 std::wstring GunInvalid(const std::wstring& name) { return L"焊枪无效：" + name + L"（对象未定义为焊枪）"; }
 const std::wstring kGunInvalid = L"焊枪无效（对象未定义为焊枪）";
-
-struct NameCase {
-    const wchar_t* name;
-    Verdict verdict;
-};
-
-auto* const kSentinelObject = reinterpret_cast<IMORBComparable*>(0x5a5a);
 
 // ---- Gun -------------------------------------------------------------------------
 
@@ -47,7 +31,7 @@ TEST_F(GunValidator, AcceptsDevicesWithToolFramesByName) {
         {L"%s%n", Invalid(ObjectInvalid(L"%s%n"))},
         {L"", Invalid(kGunMissing)},
     };
-    for (const auto& c : cases) EXPECT_EQ(NameVerdict(guns.get(), c.name), c.verdict) << fw::ToNarrow(c.name);
+    zqtest::ExpectNameVerdicts(guns.get(), cases);
 
     hostsimSetFailure("apitDeviceIsDeviceWithTCPF");
     EXPECT_EQ(NameVerdict(guns.get(), L"WeldGun_A"), Invalid(GunInvalid(L"WeldGun_A")));
@@ -81,37 +65,6 @@ TEST_F(GunValidator, ExcludedGunsAreRefusedUntilRemoved) {
     EXPECT_EQ(ObjectVerdict(guns.get(), zqtest::Ref("gun_2").get()), kValid);
 }
 
-TEST_F(GunValidator, CreatesGunsAndHandsOutNothingForOtherObjects) {
-    fw::ComPtr<IMORBComparable> object;
-    ASSERT_EQ(guns->CreateValidObject(fw::Bstr(L"WeldGun_A").get(), object.put()), S_OK);
-    EXPECT_EQ(zqtest::IdOf(object.get()), "gun_1");
-    object.reset();
-
-    // An object that is no gun: S_OK with null, and its reference is not leaked.
-    ASSERT_EQ(zqtest::HostCanUnloadNow(), S_OK);
-    IMORBComparable* none = kSentinelObject;
-    EXPECT_EQ(guns->CreateValidObject(fw::Bstr(L"R1").get(), &none), S_OK);
-    EXPECT_EQ(none, nullptr);
-    EXPECT_EQ(zqtest::HostCanUnloadNow(), S_OK);
-
-    IMORBComparable* untouched = kSentinelObject;
-    EXPECT_EQ(guns->CreateValidObject(fw::Bstr(L"NoSuchGun").get(), &untouched), E_FAIL);
-    hostsimSetFailure("ApiId2ITApiObj");
-    EXPECT_EQ(guns->CreateValidObject(fw::Bstr(L"WeldGun_A").get(), &untouched), E_FAIL);
-    EXPECT_EQ(untouched, kSentinelObject);
-}
-
-TEST_F(GunValidator, NamesGunsOnly) {
-    using zqtest::Named;
-    using zqtest::OutText;
-    EXPECT_EQ(zqtest::CreateName(guns.get(), zqtest::Ref("gun_1").get()), (Named{S_OK, L"WeldGun_A"}));
-    EXPECT_EQ(zqtest::CreateName(guns.get(), zqtest::Ref("robot_1").get()), (Named{S_OK, OutText::Null()}));
-    EXPECT_EQ(zqtest::CreateName(guns.get(), nullptr), (Named{E_FAIL, {}}));
-    EXPECT_EQ(zqtest::CreateName(guns.get(), zqtest::TaskRef("gun_1").get()), (Named{E_FAIL, {}}));
-    hostsimSetFailure("apitObjGetDisplayName");
-    EXPECT_EQ(zqtest::CreateName(guns.get(), zqtest::Ref("gun_1").get()), (Named{S_OK, OutText::Null()}));
-}
-
 // ---- Weld location operations ---------------------------------------------------------
 
 class WeldValidator : public zqtest::ValidatorTest {
@@ -130,7 +83,7 @@ TEST_F(WeldValidator, AcceptsWeldAndViaLocationsByName) {
         {L"%s%n", Invalid(kWeldInvalid)},
         {L"", Invalid(kEmptyName)},
     };
-    for (const auto& c : cases) EXPECT_EQ(NameVerdict(validator.get(), c.name), c.verdict) << fw::ToNarrow(c.name);
+    zqtest::ExpectNameVerdicts(validator.get(), cases);
 
     hostsimSetFailure("apiObjGetType");
     EXPECT_EQ(NameVerdict(validator.get(), L"WP_001"), Invalid(kWeldInvalid));
@@ -160,55 +113,13 @@ TEST_F(WeldValidator, JudgesObjects) {
     EXPECT_EQ(ObjectVerdict(validator.get(), zqtest::Ref("wp_2").get()), Invalid(kNotHostObject));
 }
 
-TEST_F(WeldValidator, CreatesAndNamesWithoutTheKindTest) {
-    fw::ComPtr<IMORBComparable> object;
-    ASSERT_EQ(validator->CreateValidObject(fw::Bstr(L"Home").get(), object.put()), S_OK);
-    EXPECT_EQ(zqtest::IdOf(object.get()), "home");
-    IMORBComparable* untouched = kSentinelObject;
-    EXPECT_EQ(validator->CreateValidObject(fw::Bstr(L"NoSuchObject").get(), &untouched), E_FAIL);
-    EXPECT_EQ(untouched, kSentinelObject);
-
-    fw::Bstr name;
-    ASSERT_EQ(validator->CreateValidName(zqtest::Ref("robot_1").get(), name.receive()), S_OK);
-    EXPECT_EQ(name.view(), L"R1");
-    BSTR none = reinterpret_cast<BSTR>(0x5a5a);
-    EXPECT_EQ(validator->CreateValidName(nullptr, &none), E_FAIL);
-    EXPECT_EQ(validator->CreateValidName(zqtest::TaskRef("wp_1").get(), &none), E_FAIL);
-    hostsimSetFailure("apiObjGetDisplayName");
-    EXPECT_EQ(validator->CreateValidName(zqtest::Ref("wp_1").get(), &none), E_FAIL);
-    EXPECT_EQ(none, reinterpret_cast<BSTR>(0x5a5a));
-}
-
 // ---- Location operations ---------------------------------------------------------------
-
-// A cell holding location operations, other objects of the same display names, and an
-// object whose private name differs from its display name.
-constexpr const char* kLocationScene = R"({
-  "types": [{"code": 1, "name": "Object"}, {"code": 401, "name": "Cell", "parent": "Object"},
-            {"code": 302, "name": "Part", "parent": "Object"}, {"code": 9, "name": "Location", "parent": "Object"},
-            {"code": 60, "name": "Operation", "parent": "Object"},
-            {"code": 100, "name": "LocationOperation", "parent": "Operation"},
-            {"code": 70, "name": "ViaLocationOperation", "parent": "LocationOperation"},
-            {"code": 71, "name": "WeldLocationOperation", "parent": "LocationOperation"}],
-  "currentCell": "cell",
-  "objects": [
-    {"id": "cell", "type": "Cell", "name": "Cell"},
-    {"id": "home", "type": "LocationOperation", "name": "Home", "parent": "cell"},
-    {"id": "dup_part", "type": "Part", "name": "Dup", "parent": "cell"},
-    {"id": "dup_loc", "type": "LocationOperation", "name": "Dup", "parent": "cell"},
-    {"id": "bracket", "type": "Part", "name": "Bracket", "parent": "cell"},
-    {"id": "weld", "type": "WeldLocationOperation", "name": "WP", "parent": "cell"},
-    {"id": "loc9", "type": "Location", "name": "Loc9", "parent": "cell"},
-    {"id": "shown", "type": "LocationOperation", "name": "Shown", "privateName": "private_only", "parent": "cell"},
-    {"id": "outside", "type": "LocationOperation", "name": "Outside"}
-  ]
-})";
 
 class LocationOperationValidator : public zqtest::ValidatorTest {
 protected:
     void SetUp() override {
         ValidatorTest::SetUp();
-        LoadSceneText(kLocationScene);
+        LoadScene(zqtest::kLocationCell);
     }
     fw::ComPtr<IZQTypeValidator> validator = Make(CLSID_ZQLocationOperationValidator);
 };
@@ -227,7 +138,7 @@ TEST_F(LocationOperationValidator, AcceptsANameWhenAnyObjectOfItInTheCellIsALoca
         {L"%s%n", Invalid(ObjectInvalid(L"%s%n"))},
         {L"", Invalid(kLocOpMissing)},
     };
-    for (const auto& c : cases) EXPECT_EQ(NameVerdict(validator.get(), c.name), c.verdict) << fw::ToNarrow(c.name);
+    zqtest::ExpectNameVerdicts(validator.get(), cases);
 }
 
 TEST_F(LocationOperationValidator, HostFailuresRefuse) {
@@ -241,33 +152,11 @@ TEST_F(LocationOperationValidator, HostFailuresRefuse) {
     EXPECT_EQ(ObjectVerdict(validator.get(), zqtest::Ref("home").get()), Invalid(kLocOpInvalid));
 }
 
-TEST_F(LocationOperationValidator, JudgesCreatesAndNamesLocationOperationsOnly) {
+TEST_F(LocationOperationValidator, JudgesLocationOperationsOnly) {
     EXPECT_EQ(ObjectVerdict(validator.get(), zqtest::Ref("outside").get()), kValid);
     EXPECT_EQ(ObjectVerdict(validator.get(), zqtest::Ref("weld").get()), Invalid(kLocOpInvalid));
     EXPECT_EQ(ObjectVerdict(validator.get(), zqtest::TaskRef("home").get()), Invalid(kLocOpInvalid));
     EXPECT_EQ(ObjectVerdict(validator.get(), nullptr), Invalid(kLocOpInvalid));
-
-    fw::ComPtr<IMORBComparable> object;
-    ASSERT_EQ(validator->CreateValidObject(fw::Bstr(L"Home").get(), object.put()), S_OK);
-    EXPECT_EQ(zqtest::IdOf(object.get()), "home");
-    object.reset();
-    // A refused object: E_FAIL, the out pointer as it was, and no reference left behind.
-    ASSERT_EQ(zqtest::HostCanUnloadNow(), S_OK);
-    IMORBComparable* untouched = kSentinelObject;
-    EXPECT_EQ(validator->CreateValidObject(fw::Bstr(L"Bracket").get(), &untouched), E_FAIL);
-    EXPECT_EQ(zqtest::HostCanUnloadNow(), S_OK);
-    EXPECT_EQ(validator->CreateValidObject(fw::Bstr(L"NoSuchObject").get(), &untouched), E_FAIL);
-    EXPECT_EQ(untouched, kSentinelObject);
-
-    fw::Bstr name;
-    ASSERT_EQ(validator->CreateValidName(zqtest::Ref("shown").get(), name.receive()), S_OK);
-    EXPECT_EQ(name.view(), L"Shown");
-    BSTR none = reinterpret_cast<BSTR>(0x5a5a);
-    EXPECT_EQ(validator->CreateValidName(zqtest::Ref("bracket").get(), &none), E_FAIL);
-    EXPECT_EQ(validator->CreateValidName(nullptr, &none), E_FAIL);
-    hostsimSetFailure("apiWmObjGetDisplayName");
-    EXPECT_EQ(validator->CreateValidName(zqtest::Ref("home").get(), &none), E_FAIL);
-    EXPECT_EQ(none, reinterpret_cast<BSTR>(0x5a5a));
 }
 
 TEST_F(LocationOperationValidator, AnswersTheWeldInterfaceButNotItsDefaultOne) {
