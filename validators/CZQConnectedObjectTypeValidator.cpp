@@ -3,10 +3,8 @@
 #include "framework/Bstr.h"
 #include "framework/ModuleState.h"
 #include "resources/resource.h"
-#include "validators/CandidateNameCheck.h"
 #include "validators/ComparableToApiId.h"
 #include "validators/HostObjectRef.h"
-#include "validators/HostObjects.h"
 #include "validators/PrototypeRule.h"
 #include "validators/ValidatorText.h"
 
@@ -25,46 +23,15 @@ bool ConnectionRuleHolds(const ApiId& id) {
 
 }  // namespace
 
+CZQConnectedObjectTypeValidator::CZQConnectedObjectTypeValidator()
+    : TypeFilterValidator(zq::ObjectTypeRule(), IDS_OBJECT_INVALID_NAME) {}
+
 bool CZQConnectedObjectTypeValidator::PassesObjectRule(const ApiId& id) const {
-    return m_typeRule.Passes(id) && ConnectionRuleHolds(id);
+    return TypeRule().Passes(id) && ConnectionRuleHolds(id);
 }
 
 std::string CZQConnectedObjectTypeValidator::InvalidRelationText() const {
     return m_strInvalidRelation.empty() ? fw::LoadString(IDS_PROTOTYPE_INVALID) : m_strInvalidRelation;
-}
-
-STDMETHODIMP CZQConnectedObjectTypeValidator::AddType(BSTR typeString) {
-    return fw::ComCall([&] { return m_typeRule.AddType(typeString); });
-}
-
-STDMETHODIMP CZQConnectedObjectTypeValidator::AddIgnoreType(BSTR typeString) {
-    return fw::ComCall([&] { return m_typeRule.AddIgnoreType(typeString); });
-}
-
-STDMETHODIMP CZQConnectedObjectTypeValidator::SetErrorInvalidObject(BSTR errorText) {
-    return fw::ComCall([&] {
-        m_texts.SetInvalidObject(errorText);
-        return S_OK;
-    });
-}
-
-STDMETHODIMP CZQConnectedObjectTypeValidator::SetErrorEmptyName(BSTR errorText) {
-    return fw::ComCall([&] {
-        m_texts.SetEmptyName(errorText);
-        return S_OK;
-    });
-}
-
-STDMETHODIMP CZQConnectedObjectTypeValidator::SetErrorInvalidString(BSTR errorText) {
-    return fw::ComCall([&] {
-        m_texts.SetInvalidString(errorText);
-        return S_OK;
-    });
-}
-
-STDMETHODIMP CZQConnectedObjectTypeValidator::SetEmptyNameValidation(long bEmptyNameValid) {
-    m_texts.SetEmptyNameValid(bEmptyNameValid);
-    return S_OK;
 }
 
 STDMETHODIMP CZQConnectedObjectTypeValidator::SetOperation(IMORBComparable* pOperation) {
@@ -83,13 +50,6 @@ STDMETHODIMP CZQConnectedObjectTypeValidator::SetErrorInvalidRelation(BSTR error
     });
 }
 
-STDMETHODIMP CZQConnectedObjectTypeValidator::ValidateName(BSTR name, long* IsValid, BSTR* errorText) {
-    return fw::ComCall([&] {
-        return zq::ValidateNameByCandidates(name, IsValid, errorText, m_texts, IDS_OBJECT_INVALID_NAME,
-                                            [&](const ApiId& id) { return PassesObjectRule(id); });
-    });
-}
-
 STDMETHODIMP CZQConnectedObjectTypeValidator::ValidateObject(IMORBComparable* pObj, long* IsValid, BSTR* errorText) {
     return fw::ComCall([&]() -> HRESULT {
         FW_RETURN_IF_FAILED(zq::CheckVerdictOut(IsValid, errorText));
@@ -97,7 +57,7 @@ STDMETHODIMP CZQConnectedObjectTypeValidator::ValidateObject(IMORBComparable* pO
         ApiId id;
         std::string message;
         if (!zq::ComparableToApiId(pObj, id) || !PassesObjectRule(id)) {
-            message = m_texts.InvalidObject();
+            message = Texts().InvalidObject();
         } else {
             const zq::PrototypeKind kind = zq::PrototypeKindOf(id);
             if (kind == zq::PrototypeKind::None || zq::PrototypeAssigned(m_idOperation, id, kind)) {
@@ -106,25 +66,7 @@ STDMETHODIMP CZQConnectedObjectTypeValidator::ValidateObject(IMORBComparable* pO
             }
             message = InvalidRelationText();
         }
-        zq::ErrorTextOut out(errorText);
-        if (m_texts.EmptyNameValid()) {
-            fw::Bstr name;
-            const HRESULT hr = static_cast<IZQTypeValidator*>(this)->CreateValidName(pObj, name.receive());
-            if (FAILED(hr) || name.empty()) return out.SetEmpty();
-        }
-        return out.Set(message);
-    });
-}
-
-STDMETHODIMP CZQConnectedObjectTypeValidator::CreateValidObject(BSTR name, IMORBComparable** ppObj) {
-    return fw::ComCall([&]() -> HRESULT {
-        FW_RETURN_HR_IF_NULL(E_POINTER, ppObj);
-        ApiId id;
-        if (!REPrivateName::setForExistObj(fw::NarrowFromBstr(name), id) || !PassesObjectRule(id)) return E_FAIL;
-        fw::ComPtr<IMORBComparable> object = zq::ConvertItem(id);
-        if (!object) return E_FAIL;
-        *ppObj = object.detach();
-        return S_OK;
+        return RefuseObject(pObj, errorText, [&] { return message; });
     });
 }
 

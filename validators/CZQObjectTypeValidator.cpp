@@ -1,4 +1,4 @@
 #include "validators/CZQObjectTypeValidator.h"
 
-CZQObjectTypeValidator::CZQObjectTypeValidator() noexcept
+CZQObjectTypeValidator::CZQObjectTypeValidator()
     : ObjectTypeValidatorBase({.waiveUnloaded = false, .nameInObjectText = true}) {}

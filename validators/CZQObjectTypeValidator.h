@@ -5,5 +5,5 @@
 
 class CZQObjectTypeValidator : public zq::ObjectTypeValidatorBase {
 public:
-    CZQObjectTypeValidator() noexcept;
+    CZQObjectTypeValidator();
 };

@@ -1,4 +1,4 @@
 #include "validators/CZQUnloadedObjectTypeValidator.h"
 
-CZQUnloadedObjectTypeValidator::CZQUnloadedObjectTypeValidator() noexcept
+CZQUnloadedObjectTypeValidator::CZQUnloadedObjectTypeValidator()
     : ObjectTypeValidatorBase({.waiveUnloaded = true, .nameInObjectText = false}) {}

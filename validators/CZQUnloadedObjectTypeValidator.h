@@ -5,5 +5,5 @@
 
 class CZQUnloadedObjectTypeValidator : public zq::ObjectTypeValidatorBase {
 public:
-    CZQUnloadedObjectTypeValidator() noexcept;
+    CZQUnloadedObjectTypeValidator();
 };

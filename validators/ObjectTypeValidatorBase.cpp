@@ -7,9 +7,7 @@
 #include "framework/ModuleState.h"
 #include "framework/TextConv.h"
 #include "resources/resource.h"
-#include "validators/CandidateNameCheck.h"
 #include "validators/ComparableToApiId.h"
-#include "validators/HostObjects.h"
 #include "validators/ValidatorText.h"
 
 namespace zq {
@@ -47,49 +45,9 @@ bool LoadedOrPlanningName(const ApiId& id, std::string& name) {
 
 }  // namespace
 
-ObjectTypeValidatorBase::ObjectTypeValidatorBase(Options options) noexcept
-    : m_typeRule(options.waiveUnloaded), m_bNameInObjectText(options.nameInObjectText) {}
-
-STDMETHODIMP ObjectTypeValidatorBase::AddType(BSTR typeString) {
-    return fw::ComCall([&] { return m_typeRule.AddType(typeString); });
-}
-
-STDMETHODIMP ObjectTypeValidatorBase::AddIgnoreType(BSTR typeString) {
-    return fw::ComCall([&] { return m_typeRule.AddIgnoreType(typeString); });
-}
-
-STDMETHODIMP ObjectTypeValidatorBase::SetErrorInvalidObject(BSTR errorText) {
-    return fw::ComCall([&] {
-        m_texts.SetInvalidObject(errorText);
-        return S_OK;
-    });
-}
-
-STDMETHODIMP ObjectTypeValidatorBase::SetErrorEmptyName(BSTR errorText) {
-    return fw::ComCall([&] {
-        m_texts.SetEmptyName(errorText);
-        return S_OK;
-    });
-}
-
-STDMETHODIMP ObjectTypeValidatorBase::SetErrorInvalidString(BSTR errorText) {
-    return fw::ComCall([&] {
-        m_texts.SetInvalidString(errorText);
-        return S_OK;
-    });
-}
-
-STDMETHODIMP ObjectTypeValidatorBase::SetEmptyNameValidation(long bEmptyNameValid) {
-    m_texts.SetEmptyNameValid(bEmptyNameValid);
-    return S_OK;
-}
-
-STDMETHODIMP ObjectTypeValidatorBase::ValidateName(BSTR name, long* IsValid, BSTR* errorText) {
-    return fw::ComCall([&] {
-        return ValidateNameByCandidates(name, IsValid, errorText, m_texts, IDS_OBJECT_INVALID_NAME,
-                                        [&](const ApiId& id) { return m_typeRule.Passes(id); });
-    });
-}
+ObjectTypeValidatorBase::ObjectTypeValidatorBase(Options options)
+    : TypeFilterValidator(ObjectTypeRule(options.waiveUnloaded), IDS_OBJECT_INVALID_NAME),
+      m_bNameInObjectText(options.nameInObjectText) {}
 
 STDMETHODIMP ObjectTypeValidatorBase::ValidateObject(IMORBComparable* pObj, long* IsValid, BSTR* errorText) {
     return fw::ComCall([&]() -> HRESULT {
@@ -97,35 +55,17 @@ STDMETHODIMP ObjectTypeValidatorBase::ValidateObject(IMORBComparable* pObj, long
         *IsValid = 0;
         ApiId id;
         const bool known = ComparableToApiId(pObj, id);
-        if (known && m_typeRule.Passes(id)) {
+        if (known && PassesObjectRule(id)) {
             *IsValid = 1;
             return S_OK;
         }
-        ErrorTextOut out(errorText);
-        if (m_texts.EmptyNameValid()) {
-            fw::Bstr name;
-            const HRESULT hr = static_cast<IZQTypeValidator*>(this)->CreateValidName(pObj, name.receive());
-            if (FAILED(hr) || name.empty()) return out.SetEmpty();
-        }
-        std::string text = m_texts.InvalidObject();
-        if (m_bNameInObjectText && known) {
+        return RefuseObject(pObj, errorText, [&] {
+            std::string text = Texts().InvalidObject();
+            if (!m_bNameInObjectText || !known) return text;
             std::string displayName;
             if (!apiWmObjGetDisplayName(id, displayName)) displayName.clear();
-            text = ReplaceEveryPlaceholder(text, displayName);
-        }
-        return out.Set(text);
-    });
-}
-
-STDMETHODIMP ObjectTypeValidatorBase::CreateValidObject(BSTR name, IMORBComparable** ppObj) {
-    return fw::ComCall([&]() -> HRESULT {
-        FW_RETURN_HR_IF_NULL(E_POINTER, ppObj);
-        ApiId id;
-        if (!REPrivateName::setForExistObj(fw::NarrowFromBstr(name), id) || !m_typeRule.Passes(id)) return E_FAIL;
-        fw::ComPtr<IMORBComparable> object = ConvertItem(id);
-        if (!object) return E_FAIL;
-        *ppObj = object.detach();
-        return S_OK;
+            return ReplaceEveryPlaceholder(text, displayName);
+        });
     });
 }
 
@@ -134,7 +74,7 @@ STDMETHODIMP ObjectTypeValidatorBase::CreateValidName(IMORBComparable* pObj, BST
         FW_RETURN_HR_IF_NULL(E_POINTER, pName);
         ApiId id;
         std::string name;
-        if (!ComparableToApiId(pObj, id) || !m_typeRule.Passes(id) || !LoadedOrPlanningName(id, name)) return E_FAIL;
+        if (!ComparableToApiId(pObj, id) || !PassesObjectRule(id) || !LoadedOrPlanningName(id, name)) return E_FAIL;
         return fw::NarrowToBstrOut(name, pName);
     });
 }

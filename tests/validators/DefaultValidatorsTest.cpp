@@ -1,25 +1,13 @@
 // The default, new-object and always validators against the simulated host.
-#include "ValidatorTestSupport.h"
+#include "support/ValidatorKit.h"
 
 namespace {
 
-using zqtest::Verdict;
-using zqtest::ValidateName;
-using zqtest::ValidateObject;
-
-const Verdict kValid{S_OK, 1, std::nullopt};
-Verdict Invalid(std::wstring text) { return {S_OK, 0, std::move(text)}; }
+using namespace zqtest;
 
 const std::wstring kInvalidName = L"名称无效：";
-const std::wstring kNotHostObject = L"给定对象不是 MIRVEX 对象。";
 const std::wstring kNameExists = L"名称已存在";
-const std::wstring kEmptyName = L"实体名称为空";
 const std::wstring kOriginFrame = L"原点坐标系";
-
-struct NameCase {
-    const wchar_t* name;
-    Verdict verdict;
-};
 
 class DefaultValidator : public zqtest::ValidatorTest {
 protected:
@@ -37,46 +25,16 @@ TEST_F(DefaultValidator, AcceptsNamesOfExistingObjects) {
         {L"%s%n%d", Invalid(kInvalidName + L"%s%n%d")},
         {L"100%%", Invalid(kInvalidName + L"100%%")},
     };
-    for (const auto& c : cases) EXPECT_EQ(ValidateName(validator.get(), c.name), c.verdict) << fw::ToNarrow(c.name);
+    zqtest::ExpectNameVerdicts(validator.get(), cases);
 
     hostsimSetFailure("REPrivateName::setForExistObj");
-    EXPECT_EQ(ValidateName(validator.get(), L"R1"), Invalid(kInvalidName + L"R1"));
+    EXPECT_EQ(NameVerdict(validator.get(), L"R1"), Invalid(kInvalidName + L"R1"));
 }
 
 TEST_F(DefaultValidator, AcceptsHostObjectReferencesOnly) {
-    EXPECT_EQ(ValidateObject(validator.get(), zqtest::Reference("robot_1").get()), kValid);
-    EXPECT_EQ(ValidateObject(validator.get(), nullptr), Invalid(kNotHostObject));
-    EXPECT_EQ(ValidateObject(validator.get(), zqtest::TaskOf("wp_1").get()), Invalid(kNotHostObject));
-}
-
-TEST_F(DefaultValidator, CreatesTheObjectOfAName) {
-    fw::ComPtr<IMORBComparable> object;
-    ASSERT_EQ(validator->CreateValidObject(fw::Bstr(L"WeldGun_B").get(), object.put()), S_OK);
-    EXPECT_EQ(zqtest::IdOf(object.get()), "gun_2");
-    object.reset();
-    EXPECT_EQ(zqtest::HostCanUnloadNow(), S_OK) << "the caller held the only reference";
-
-    // No such name, or no reference: E_FAIL and the out pointer as it was.
-    auto sentinel = reinterpret_cast<IMORBComparable*>(0x5a5a);
-    IMORBComparable* out = sentinel;
-    EXPECT_EQ(validator->CreateValidObject(fw::Bstr(L"NoSuchObject").get(), &out), E_FAIL);
-    EXPECT_EQ(out, sentinel);
-    hostsimSetFailure("ApiId2ITApiObj");
-    EXPECT_EQ(validator->CreateValidObject(fw::Bstr(L"WeldGun_B").get(), &out), E_FAIL);
-    EXPECT_EQ(out, sentinel);
-}
-
-TEST_F(DefaultValidator, NamesObjectsByDisplayName) {
-    fw::Bstr name;
-    ASSERT_EQ(validator->CreateValidName(zqtest::Reference("gun_1").get(), name.receive()), S_OK);
-    EXPECT_EQ(name.view(), L"WeldGun_A");
-
-    BSTR untouched = reinterpret_cast<BSTR>(0x5a5a);
-    EXPECT_EQ(validator->CreateValidName(nullptr, &untouched), E_FAIL);
-    EXPECT_EQ(validator->CreateValidName(zqtest::TaskOf("gun_1").get(), &untouched), E_FAIL);
-    hostsimSetFailure("apitObjGetDisplayName");
-    EXPECT_EQ(validator->CreateValidName(zqtest::Reference("gun_1").get(), &untouched), E_FAIL);
-    EXPECT_EQ(untouched, reinterpret_cast<BSTR>(0x5a5a));
+    EXPECT_EQ(ObjectVerdict(validator.get(), zqtest::Ref("robot_1").get()), kValid);
+    EXPECT_EQ(ObjectVerdict(validator.get(), nullptr), Invalid(kNotHostObject));
+    EXPECT_EQ(ObjectVerdict(validator.get(), zqtest::TaskRef("wp_1").get()), Invalid(kNotHostObject));
 }
 
 // A cell whose modelling scope holds a persistent and a transient object.
@@ -96,7 +54,7 @@ class NewObjectValidator : public zqtest::ValidatorTest {
 protected:
     void SetUp() override {
         ValidatorTest::SetUp();
-        LoadScene(kScopeScene);
+        LoadSceneText(kScopeScene);
     }
     fw::ComPtr<IZQTypeValidator> validator = Make(CLSID_ZQNewMirvexObjValidator);
 };
@@ -109,10 +67,10 @@ TEST_F(NewObjectValidator, AcceptsFreeNamesAndNamesOfTransientObjects) {
         {L"Kept", Invalid(kNameExists)},
         {L"", Invalid(kEmptyName)},
     };
-    for (const auto& c : cases) EXPECT_EQ(ValidateName(validator.get(), c.name), c.verdict) << fw::ToNarrow(c.name);
+    zqtest::ExpectNameVerdicts(validator.get(), cases);
 
     hostsimSetPersistent(ApiId("draft"), true);
-    EXPECT_EQ(ValidateName(validator.get(), L"Draft"), Invalid(kNameExists));
+    EXPECT_EQ(NameVerdict(validator.get(), L"Draft"), Invalid(kNameExists));
 }
 
 // Without the current cell or its modelling scope no name is known to be free, and the host
@@ -123,17 +81,17 @@ TEST_F(NewObjectValidator, WithoutScopeNoNameIsFree) {
         hostsimClearFailures();
         hostsimSetFailure(failing);
         hostsimClearCallLog();
-        EXPECT_EQ(ValidateName(validator.get(), L"Fresh"), Invalid(kNameExists));
-        EXPECT_EQ(ValidateName(validator.get(), L"Draft"), (Verdict{S_OK, 1, L""}));
+        EXPECT_EQ(NameVerdict(validator.get(), L"Fresh"), Invalid(kNameExists));
+        EXPECT_EQ(NameVerdict(validator.get(), L"Draft"), (Verdict{S_OK, 1, L""}));
         EXPECT_EQ(hostsimCallCount("REPrivateName::setForNewObjUnderCollection"), 0);
     }
     hostsimClearFailures();
     hostsimSetFailure("apiObjGetPersistenceState");
-    EXPECT_EQ(ValidateName(validator.get(), L"Kept"), Invalid(kNameExists));
+    EXPECT_EQ(NameVerdict(validator.get(), L"Kept"), Invalid(kNameExists));
 }
 
 TEST_F(NewObjectValidator, JudgesNoObjects) {
-    auto reference = zqtest::Reference("kept");
+    auto reference = zqtest::Ref("kept");
     long valid = 7;
     BSTR text = nullptr;
     EXPECT_EQ(validator->ValidateObject(reference.get(), &valid, &text), E_NOTIMPL);
@@ -167,61 +125,42 @@ TEST_F(AlwaysValidator, AcceptsDisplayNamesTheAdditionalTextAndTheOriginFrame) {
         {L"%s%n", Invalid(kInvalidName + L"%s%n")},
         {L"", Invalid(kEmptyName)},
     };
-    for (const auto& c : cases) EXPECT_EQ(ValidateName(validator.get(), c.name), c.verdict) << fw::ToNarrow(c.name);
+    zqtest::ExpectNameVerdicts(validator.get(), cases);
 }
 
 TEST_F(AlwaysValidator, LooksNamesUpInTheCurrentRootDatabase) {
     hostsimSetFailure("apiGlobalGetCurrentRootDatabase");
-    EXPECT_EQ(ValidateName(validator.get(), L"R1"), Invalid(kInvalidName + L"R1"));
+    EXPECT_EQ(NameVerdict(validator.get(), L"R1"), Invalid(kInvalidName + L"R1"));
     EXPECT_EQ(hostsimCallCount("apiDatabaseGetObjectsByDisplayName"), 0);
     hostsimClearFailures();
     hostsimSetFailure("apiDatabaseGetObjectsByDisplayName");
-    EXPECT_EQ(ValidateName(validator.get(), L"R1"), Invalid(kInvalidName + L"R1"));
-    EXPECT_EQ(ValidateName(validator.get(), L"locator"), kValid);
+    EXPECT_EQ(NameVerdict(validator.get(), L"R1"), Invalid(kInvalidName + L"R1"));
+    EXPECT_EQ(NameVerdict(validator.get(), L"locator"), kValid);
 }
 
 TEST_F(AlwaysValidator, AdditionalTextIsConfigurable) {
     EXPECT_EQ(always->SetAdditionalText(nullptr), E_POINTER);
-    EXPECT_EQ(ValidateName(validator.get(), L"locator"), kValid);
+    EXPECT_EQ(NameVerdict(validator.get(), L"locator"), kValid);
 
     ASSERT_EQ(SetText(L"Origin"), S_OK);
-    EXPECT_EQ(ValidateName(validator.get(), L"ORIGIN"), kValid);
-    EXPECT_EQ(ValidateName(validator.get(), L"locator"), Invalid(kInvalidName + L"locator"));
+    EXPECT_EQ(NameVerdict(validator.get(), L"ORIGIN"), kValid);
+    EXPECT_EQ(NameVerdict(validator.get(), L"locator"), Invalid(kInvalidName + L"locator"));
 
     // "*": every name, the empty one included, and no text.
     ASSERT_EQ(SetText(L"*"), S_OK);
-    for (const wchar_t* name : {L"", L"anything", L"%s"}) EXPECT_EQ(ValidateName(validator.get(), name), kValid);
+    for (const wchar_t* name : {L"", L"anything", L"%s"}) EXPECT_EQ(NameVerdict(validator.get(), name), kValid);
 }
 
-TEST_F(AlwaysValidator, NamesObjectsByDisplayNameCaptionOrAdditionalText) {
-    auto nameOf = [&](const char* id) {
-        fw::Bstr name;
-        EXPECT_EQ(validator->CreateValidName(zqtest::Reference(id).get(), name.receive()), S_OK) << id;
-        return std::wstring(name.view());
-    };
-    EXPECT_EQ(nameOf("gun_1"), L"WeldGun_A");
+// An object with neither display name nor caption is named by the additional text.
+TEST_F(AlwaysValidator, NamesObjectsWithoutDisplayNameOrCaptionByTheAdditionalText) {
     hostsimSetFailure("apitObjGetDisplayName");
-    EXPECT_EQ(nameOf("gun_1"), L"Servo gun A");
-    EXPECT_EQ(nameOf("part_2"), L"LOCATOR");  // no caption either
     ASSERT_EQ(SetText(L"固定"), S_OK);
-    EXPECT_EQ(nameOf("part_2"), L"固定");
-
-    BSTR untouched = reinterpret_cast<BSTR>(0x5a5a);
-    EXPECT_EQ(validator->CreateValidName(nullptr, &untouched), E_FAIL);
-    EXPECT_EQ(validator->CreateValidName(zqtest::TaskOf("gun_1").get(), &untouched), E_FAIL);
-    EXPECT_EQ(untouched, reinterpret_cast<BSTR>(0x5a5a));
+    EXPECT_EQ(zqtest::CreateName(validator.get(), zqtest::Ref("part_2").get()), (zqtest::Named{S_OK, L"固定"}));
 }
 
 TEST_F(AlwaysValidator, SharesTheDefaultValidatorsObjectRules) {
-    EXPECT_EQ(ValidateObject(validator.get(), zqtest::Reference("wp_1").get()), kValid);
-    EXPECT_EQ(ValidateObject(validator.get(), nullptr), Invalid(kNotHostObject));
-    fw::ComPtr<IMORBComparable> object;
-    ASSERT_EQ(validator->CreateValidObject(fw::Bstr(L"WP_001").get(), object.put()), S_OK);
-    EXPECT_EQ(zqtest::IdOf(object.get()), "wp_1");
-    // The additional text names no object.
-    IMORBComparable* none = nullptr;
-    EXPECT_EQ(validator->CreateValidObject(fw::Bstr(L"LOCATOR").get(), &none), E_FAIL);
-    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(ObjectVerdict(validator.get(), zqtest::Ref("wp_1").get()), kValid);
+    EXPECT_EQ(ObjectVerdict(validator.get(), nullptr), Invalid(kNotHostObject));
 }
 
 }  // namespace

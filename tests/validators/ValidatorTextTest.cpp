@@ -10,6 +10,7 @@
 #include "HostApi.h"
 #include "HostSim.h"
 #include "../host/HostTestScene.h"
+#include "support/FakeComparable.h"
 #include "validators/ComparableToApiId.h"
 #include "validators/ValidatorText.h"
 
@@ -97,59 +98,8 @@ TEST(CheckVerdictOut, RefusesEitherNullPointer) {
     EXPECT_EQ(text, nullptr);
 }
 
-// A counting fake comparable that answers ITApiObj, the task-comparable road, or neither.
-class FakeComparable : public ITApiObj, public ITaskComparable, public ITskTaskObject, public ITskBaseTask {
-public:
-    enum class Kind { Plain, ApiObj, Task, TaskWithoutObject, TaskWithoutBase };
-    explicit FakeComparable(Kind kind) : m_kind(kind) {}
-    ULONG refs = 1;
-
-    STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
-        *out = nullptr;
-        const bool task = m_kind != Kind::Plain && m_kind != Kind::ApiObj;
-        if (iid == IID_IUnknown || iid == IID_IMORBComparable) *out = static_cast<ITApiObj*>(this);
-        else if (iid == IID_ITApiObj && m_kind == Kind::ApiObj) *out = static_cast<ITApiObj*>(this);
-        else if (iid == IID_ITaskComparable && task) *out = static_cast<ITaskComparable*>(this);
-        if (!*out) return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
-    STDMETHODIMP_(ULONG) Release() override { return --refs; }
-    STDMETHODIMP IsEqual(IMORBComparable*, long*) override { return E_NOTIMPL; }
-    STDMETHODIMP IsSmaller(IMORBComparable*, long*) override { return E_NOTIMPL; }
-    STDMETHODIMP IsValid(long*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetUniqueName(BSTR*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetTypeValue(long*) override { return E_NOTIMPL; }
-    STDMETHODIMP SetId(BSTR) override { return E_NOTIMPL; }
-    STDMETHODIMP GetId(BSTR* id) override { return fw::Bstr(L"gun_1").DetachTo(id); }
-    STDMETHODIMP Hash(long*) override { return E_NOTIMPL; }
-    STDMETHODIMP LoadFromString(BSTR) override { return E_NOTIMPL; }
-    STDMETHODIMP DumpToString(BSTR*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetTaskName(BSTR*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetTaskObject(ITskTaskObject** task) override {
-        if (m_kind == Kind::TaskWithoutObject) return E_FAIL;
-        *task = this;
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP GetBaseTask(ITskBaseTask** task) override {
-        *task = nullptr;
-        if (m_kind == Kind::TaskWithoutBase) return S_OK;
-        *task = this;
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP GetTaskId(BSTR* id) override { return fw::Bstr(L"wp_1").DetachTo(id); }
-
-    IMORBComparable* comparable() { return static_cast<ITApiObj*>(this); }
-
-private:
-    Kind m_kind;
-};
-
 TEST(ComparableToApiId, FindsTheIdOnEitherRoadAndReleasesEverything) {
-    using Kind = FakeComparable::Kind;
+    using Kind = zqtest::FakeComparable::Kind;
     struct Case {
         Kind kind;
         bool found;
@@ -162,11 +112,12 @@ TEST(ComparableToApiId, FindsTheIdOnEitherRoadAndReleasesEverything) {
         {Kind::TaskWithoutBase, false, "untouched"},
     };
     for (const auto& c : cases) {
-        FakeComparable fake(c.kind);
+        // The fake's id is the one expected, so a found id shows which road read it.
+        zqtest::FakeComparable fake(c.kind, c.found ? fw::ToWide(c.id) : L"wrong");
         ApiId id("untouched");
         EXPECT_EQ(zq::ComparableToApiId(fake.comparable(), id), c.found) << static_cast<int>(c.kind);
         EXPECT_EQ(id.id(), c.id);
-        EXPECT_EQ(fake.refs, 1u) << "every interface obtained is released";
+        EXPECT_EQ(fake.refs, 0) << "every interface obtained is released";
     }
     ApiId id("untouched");
     EXPECT_FALSE(zq::ComparableToApiId(nullptr, id));

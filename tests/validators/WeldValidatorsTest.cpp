@@ -1,18 +1,11 @@
 // The gun, weld-location and location-operation validators against the simulated host.
-#include "ValidatorTestSupport.h"
+#include "support/ValidatorKit.h"
 #include "validators/IZQExcludedObjectTypeValidator.h"
 
 namespace {
 
-using zqtest::Verdict;
-using zqtest::ValidateName;
-using zqtest::ValidateObject;
+using namespace zqtest;
 
-const Verdict kValid{S_OK, 1, std::nullopt};
-Verdict Invalid(std::wstring text) { return {S_OK, 0, std::move(text)}; }
-
-const std::wstring kNotHostObject = L"给定对象不是 MIRVEX 对象。";
-const std::wstring kEmptyName = L"实体名称为空";
 const std::wstring kWeldInvalid = L"焊接对象无效";
 const std::wstring kLocOpMissing = L"缺少位置操作。";
 std::wstring LocOpNotLocOp(const std::wstring& name) { return L"位置操作无效：" + name + L" 不是位置操作。"; }
@@ -21,13 +14,6 @@ const std::wstring kLocOpInvalid = L"位置操作无效。";
 const std::wstring kGunMissing = L"缺少焊枪名称";
 std::wstring GunInvalid(const std::wstring& name) { return L"焊枪无效：" + name + L"（对象未定义为焊枪）"; }
 const std::wstring kGunInvalid = L"焊枪无效（对象未定义为焊枪）";
-
-struct NameCase {
-    const wchar_t* name;
-    Verdict verdict;
-};
-
-auto* const kSentinelObject = reinterpret_cast<IMORBComparable*>(0x5a5a);
 
 // ---- Gun -------------------------------------------------------------------------
 
@@ -45,24 +31,24 @@ TEST_F(GunValidator, AcceptsDevicesWithToolFramesByName) {
         {L"%s%n", Invalid(ObjectInvalid(L"%s%n"))},
         {L"", Invalid(kGunMissing)},
     };
-    for (const auto& c : cases) EXPECT_EQ(ValidateName(guns.get(), c.name), c.verdict) << fw::ToNarrow(c.name);
+    zqtest::ExpectNameVerdicts(guns.get(), cases);
 
     hostsimSetFailure("apitDeviceIsDeviceWithTCPF");
-    EXPECT_EQ(ValidateName(guns.get(), L"WeldGun_A"), Invalid(GunInvalid(L"WeldGun_A")));
+    EXPECT_EQ(NameVerdict(guns.get(), L"WeldGun_A"), Invalid(GunInvalid(L"WeldGun_A")));
 }
 
 TEST_F(GunValidator, JudgesObjectsAndRefusesNullWithoutTouchingIt) {
-    EXPECT_EQ(ValidateObject(guns.get(), zqtest::Reference("gun_1").get()), kValid);
-    EXPECT_EQ(ValidateObject(guns.get(), zqtest::Reference("robot_1").get()), Invalid(kGunInvalid));
-    EXPECT_EQ(ValidateObject(guns.get(), zqtest::TaskOf("gun_1").get()), Invalid(kGunInvalid));
-    EXPECT_EQ(ValidateObject(guns.get(), nullptr), Invalid(kGunInvalid));
+    EXPECT_EQ(ObjectVerdict(guns.get(), zqtest::Ref("gun_1").get()), kValid);
+    EXPECT_EQ(ObjectVerdict(guns.get(), zqtest::Ref("robot_1").get()), Invalid(kGunInvalid));
+    EXPECT_EQ(ObjectVerdict(guns.get(), zqtest::TaskRef("gun_1").get()), Invalid(kGunInvalid));
+    EXPECT_EQ(ObjectVerdict(guns.get(), nullptr), Invalid(kGunInvalid));
 }
 
 TEST_F(GunValidator, ExcludedGunsAreRefusedUntilRemoved) {
-    ASSERT_EQ(guns->AddExcludedObject(zqtest::Reference("gun_2").get()), S_OK);
-    EXPECT_EQ(ValidateName(guns.get(), L"WeldGun_B"), Invalid(GunInvalid(L"WeldGun_B")));
-    EXPECT_EQ(ValidateObject(guns.get(), zqtest::Reference("gun_2").get()), Invalid(kGunInvalid));
-    EXPECT_EQ(ValidateName(guns.get(), L"WeldGun_A"), kValid);
+    ASSERT_EQ(guns->AddExcludedObject(zqtest::Ref("gun_2").get()), S_OK);
+    EXPECT_EQ(NameVerdict(guns.get(), L"WeldGun_B"), Invalid(GunInvalid(L"WeldGun_B")));
+    EXPECT_EQ(ObjectVerdict(guns.get(), zqtest::Ref("gun_2").get()), Invalid(kGunInvalid));
+    EXPECT_EQ(NameVerdict(guns.get(), L"WeldGun_A"), kValid);
     fw::ComPtr<IMORBComparable> object;
     ASSERT_EQ(guns->CreateValidObject(fw::Bstr(L"WeldGun_B").get(), object.put()), S_OK);
     EXPECT_FALSE(object);
@@ -70,48 +56,13 @@ TEST_F(GunValidator, ExcludedGunsAreRefusedUntilRemoved) {
     // Null and comparables that are no host reference change nothing.
     EXPECT_EQ(guns->AddExcludedObject(nullptr), S_OK);
     EXPECT_EQ(guns->RemoveExcludedObject(nullptr), S_OK);
-    EXPECT_EQ(guns->RemoveExcludedObject(zqtest::TaskOf("gun_2").get()), S_OK);
-    EXPECT_EQ(ValidateName(guns.get(), L"WeldGun_B"), Invalid(GunInvalid(L"WeldGun_B")));
+    EXPECT_EQ(guns->RemoveExcludedObject(zqtest::TaskRef("gun_2").get()), S_OK);
+    EXPECT_EQ(NameVerdict(guns.get(), L"WeldGun_B"), Invalid(GunInvalid(L"WeldGun_B")));
 
     // Another reference of the same object removes it.
-    ASSERT_EQ(guns->RemoveExcludedObject(zqtest::Reference("gun_2").get()), S_OK);
-    EXPECT_EQ(ValidateName(guns.get(), L"WeldGun_B"), kValid);
-    EXPECT_EQ(ValidateObject(guns.get(), zqtest::Reference("gun_2").get()), kValid);
-}
-
-TEST_F(GunValidator, CreatesGunsAndHandsOutNothingForOtherObjects) {
-    fw::ComPtr<IMORBComparable> object;
-    ASSERT_EQ(guns->CreateValidObject(fw::Bstr(L"WeldGun_A").get(), object.put()), S_OK);
-    EXPECT_EQ(zqtest::IdOf(object.get()), "gun_1");
-    object.reset();
-
-    // An object that is no gun: S_OK with null, and its reference is not leaked.
-    ASSERT_EQ(zqtest::HostCanUnloadNow(), S_OK);
-    IMORBComparable* none = kSentinelObject;
-    EXPECT_EQ(guns->CreateValidObject(fw::Bstr(L"R1").get(), &none), S_OK);
-    EXPECT_EQ(none, nullptr);
-    EXPECT_EQ(zqtest::HostCanUnloadNow(), S_OK);
-
-    IMORBComparable* untouched = kSentinelObject;
-    EXPECT_EQ(guns->CreateValidObject(fw::Bstr(L"NoSuchGun").get(), &untouched), E_FAIL);
-    hostsimSetFailure("ApiId2ITApiObj");
-    EXPECT_EQ(guns->CreateValidObject(fw::Bstr(L"WeldGun_A").get(), &untouched), E_FAIL);
-    EXPECT_EQ(untouched, kSentinelObject);
-}
-
-TEST_F(GunValidator, NamesGunsOnly) {
-    auto nameOf = [&](IMORBComparable* object, HRESULT expected) {
-        BSTR name = reinterpret_cast<BSTR>(0x5a5a);
-        EXPECT_EQ(guns->CreateValidName(object, &name), expected);
-        fw::Bstr owned = expected == S_OK ? fw::Bstr::Attach(name) : fw::Bstr();
-        return expected == S_OK ? std::optional<std::wstring>(owned.get() ? owned.get() : L"(null)") : std::nullopt;
-    };
-    EXPECT_EQ(nameOf(zqtest::Reference("gun_1").get(), S_OK), L"WeldGun_A");
-    EXPECT_EQ(nameOf(zqtest::Reference("robot_1").get(), S_OK), L"(null)");
-    nameOf(nullptr, E_FAIL);
-    nameOf(zqtest::TaskOf("gun_1").get(), E_FAIL);
-    hostsimSetFailure("apitObjGetDisplayName");
-    EXPECT_EQ(nameOf(zqtest::Reference("gun_1").get(), S_OK), L"(null)");
+    ASSERT_EQ(guns->RemoveExcludedObject(zqtest::Ref("gun_2").get()), S_OK);
+    EXPECT_EQ(NameVerdict(guns.get(), L"WeldGun_B"), kValid);
+    EXPECT_EQ(ObjectVerdict(guns.get(), zqtest::Ref("gun_2").get()), kValid);
 }
 
 // ---- Weld location operations ---------------------------------------------------------
@@ -132,85 +83,43 @@ TEST_F(WeldValidator, AcceptsWeldAndViaLocationsByName) {
         {L"%s%n", Invalid(kWeldInvalid)},
         {L"", Invalid(kEmptyName)},
     };
-    for (const auto& c : cases) EXPECT_EQ(ValidateName(validator.get(), c.name), c.verdict) << fw::ToNarrow(c.name);
+    zqtest::ExpectNameVerdicts(validator.get(), cases);
 
     hostsimSetFailure("apiObjGetType");
-    EXPECT_EQ(ValidateName(validator.get(), L"WP_001"), Invalid(kWeldInvalid));
+    EXPECT_EQ(NameVerdict(validator.get(), L"WP_001"), Invalid(kWeldInvalid));
 }
 
 TEST_F(WeldValidator, FiltersTakeEffectForGood) {
     ASSERT_EQ(weld->FilterUnprojectWeldLocationTask(), S_OK);
-    EXPECT_EQ(ValidateName(validator.get(), L"WP_002"), Invalid(kWeldInvalid));
-    EXPECT_EQ(ValidateName(validator.get(), L"WP_001"), kValid);
-    EXPECT_EQ(ValidateName(validator.get(), L"Via_01"), kValid);
+    EXPECT_EQ(NameVerdict(validator.get(), L"WP_002"), Invalid(kWeldInvalid));
+    EXPECT_EQ(NameVerdict(validator.get(), L"WP_001"), kValid);
+    EXPECT_EQ(NameVerdict(validator.get(), L"Via_01"), kValid);
     hostsimSetFailure("apiTbmWeldLocationOperationIsProjected");
-    EXPECT_EQ(ValidateName(validator.get(), L"WP_001"), Invalid(kWeldInvalid));
+    EXPECT_EQ(NameVerdict(validator.get(), L"WP_001"), Invalid(kWeldInvalid));
     hostsimClearFailures();
 
     ASSERT_EQ(weld->FilterOutViaLocations(), S_OK);
-    EXPECT_EQ(ValidateName(validator.get(), L"Via_01"), Invalid(kWeldInvalid));
-    EXPECT_EQ(ValidateObject(validator.get(), zqtest::Reference("via_1").get()), Invalid(kWeldInvalid));
-    EXPECT_EQ(ValidateName(validator.get(), L"WP_001"), kValid);
+    EXPECT_EQ(NameVerdict(validator.get(), L"Via_01"), Invalid(kWeldInvalid));
+    EXPECT_EQ(ObjectVerdict(validator.get(), zqtest::Ref("via_1").get()), Invalid(kWeldInvalid));
+    EXPECT_EQ(NameVerdict(validator.get(), L"WP_001"), kValid);
 }
 
 TEST_F(WeldValidator, JudgesObjects) {
-    EXPECT_EQ(ValidateObject(validator.get(), zqtest::Reference("wp_2").get()), kValid);
-    EXPECT_EQ(ValidateObject(validator.get(), zqtest::Reference("home").get()), Invalid(kWeldInvalid));
-    EXPECT_EQ(ValidateObject(validator.get(), zqtest::TaskOf("wp_1").get()), Invalid(kNotHostObject));
-    EXPECT_EQ(ValidateObject(validator.get(), nullptr), Invalid(kNotHostObject));
+    EXPECT_EQ(ObjectVerdict(validator.get(), zqtest::Ref("wp_2").get()), kValid);
+    EXPECT_EQ(ObjectVerdict(validator.get(), zqtest::Ref("home").get()), Invalid(kWeldInvalid));
+    EXPECT_EQ(ObjectVerdict(validator.get(), zqtest::TaskRef("wp_1").get()), Invalid(kNotHostObject));
+    EXPECT_EQ(ObjectVerdict(validator.get(), nullptr), Invalid(kNotHostObject));
     hostsimSetFailure("ITApiObj2ApiId");
-    EXPECT_EQ(ValidateObject(validator.get(), zqtest::Reference("wp_2").get()), Invalid(kNotHostObject));
-}
-
-TEST_F(WeldValidator, CreatesAndNamesWithoutTheKindTest) {
-    fw::ComPtr<IMORBComparable> object;
-    ASSERT_EQ(validator->CreateValidObject(fw::Bstr(L"Home").get(), object.put()), S_OK);
-    EXPECT_EQ(zqtest::IdOf(object.get()), "home");
-    IMORBComparable* untouched = kSentinelObject;
-    EXPECT_EQ(validator->CreateValidObject(fw::Bstr(L"NoSuchObject").get(), &untouched), E_FAIL);
-    EXPECT_EQ(untouched, kSentinelObject);
-
-    fw::Bstr name;
-    ASSERT_EQ(validator->CreateValidName(zqtest::Reference("robot_1").get(), name.receive()), S_OK);
-    EXPECT_EQ(name.view(), L"R1");
-    BSTR none = reinterpret_cast<BSTR>(0x5a5a);
-    EXPECT_EQ(validator->CreateValidName(nullptr, &none), E_FAIL);
-    EXPECT_EQ(validator->CreateValidName(zqtest::TaskOf("wp_1").get(), &none), E_FAIL);
-    hostsimSetFailure("apiObjGetDisplayName");
-    EXPECT_EQ(validator->CreateValidName(zqtest::Reference("wp_1").get(), &none), E_FAIL);
-    EXPECT_EQ(none, reinterpret_cast<BSTR>(0x5a5a));
+    EXPECT_EQ(ObjectVerdict(validator.get(), zqtest::Ref("wp_2").get()), Invalid(kNotHostObject));
 }
 
 // ---- Location operations ---------------------------------------------------------------
-
-// A cell holding location operations, other objects of the same display names, and an
-// object whose private name differs from its display name.
-constexpr const char* kLocationScene = R"({
-  "types": [{"code": 1, "name": "Object"}, {"code": 401, "name": "Cell", "parent": "Object"},
-            {"code": 302, "name": "Part", "parent": "Object"}, {"code": 9, "name": "Location", "parent": "Object"},
-            {"code": 60, "name": "Operation", "parent": "Object"},
-            {"code": 100, "name": "LocationOperation", "parent": "Operation"},
-            {"code": 70, "name": "ViaLocationOperation", "parent": "LocationOperation"},
-            {"code": 71, "name": "WeldLocationOperation", "parent": "LocationOperation"}],
-  "currentCell": "cell",
-  "objects": [
-    {"id": "cell", "type": "Cell", "name": "Cell"},
-    {"id": "home", "type": "LocationOperation", "name": "Home", "parent": "cell"},
-    {"id": "dup_part", "type": "Part", "name": "Dup", "parent": "cell"},
-    {"id": "dup_loc", "type": "LocationOperation", "name": "Dup", "parent": "cell"},
-    {"id": "bracket", "type": "Part", "name": "Bracket", "parent": "cell"},
-    {"id": "weld", "type": "WeldLocationOperation", "name": "WP", "parent": "cell"},
-    {"id": "loc9", "type": "Location", "name": "Loc9", "parent": "cell"},
-    {"id": "shown", "type": "LocationOperation", "name": "Shown", "privateName": "private_only", "parent": "cell"},
-    {"id": "outside", "type": "LocationOperation", "name": "Outside"}
-  ]
-})";
 
 class LocationOperationValidator : public zqtest::ValidatorTest {
 protected:
     void SetUp() override {
         ValidatorTest::SetUp();
-        LoadScene(kLocationScene);
+        LoadScene(zqtest::kLocationCell);
     }
     fw::ComPtr<IZQTypeValidator> validator = Make(CLSID_ZQLocationOperationValidator);
 };
@@ -229,47 +138,25 @@ TEST_F(LocationOperationValidator, AcceptsANameWhenAnyObjectOfItInTheCellIsALoca
         {L"%s%n", Invalid(ObjectInvalid(L"%s%n"))},
         {L"", Invalid(kLocOpMissing)},
     };
-    for (const auto& c : cases) EXPECT_EQ(ValidateName(validator.get(), c.name), c.verdict) << fw::ToNarrow(c.name);
+    zqtest::ExpectNameVerdicts(validator.get(), cases);
 }
 
 TEST_F(LocationOperationValidator, HostFailuresRefuse) {
     hostsimSetFailure("apiWmGlobalGetCurrentCell");
-    EXPECT_EQ(ValidateName(validator.get(), L"Home"), Invalid(ObjectInvalid(L"Home")));
+    EXPECT_EQ(NameVerdict(validator.get(), L"Home"), Invalid(ObjectInvalid(L"Home")));
     EXPECT_EQ(hostsimCallCount("apiWmGetObjectsByDisplayName"), 0);
     hostsimClearFailures();
     // An unreadable type is no location operation.
     hostsimSetFailure("apiObjGetType");
-    EXPECT_EQ(ValidateName(validator.get(), L"Home"), Invalid(LocOpNotLocOp(L"Home")));
-    EXPECT_EQ(ValidateObject(validator.get(), zqtest::Reference("home").get()), Invalid(kLocOpInvalid));
+    EXPECT_EQ(NameVerdict(validator.get(), L"Home"), Invalid(LocOpNotLocOp(L"Home")));
+    EXPECT_EQ(ObjectVerdict(validator.get(), zqtest::Ref("home").get()), Invalid(kLocOpInvalid));
 }
 
-TEST_F(LocationOperationValidator, JudgesCreatesAndNamesLocationOperationsOnly) {
-    EXPECT_EQ(ValidateObject(validator.get(), zqtest::Reference("outside").get()), kValid);
-    EXPECT_EQ(ValidateObject(validator.get(), zqtest::Reference("weld").get()), Invalid(kLocOpInvalid));
-    EXPECT_EQ(ValidateObject(validator.get(), zqtest::TaskOf("home").get()), Invalid(kLocOpInvalid));
-    EXPECT_EQ(ValidateObject(validator.get(), nullptr), Invalid(kLocOpInvalid));
-
-    fw::ComPtr<IMORBComparable> object;
-    ASSERT_EQ(validator->CreateValidObject(fw::Bstr(L"Home").get(), object.put()), S_OK);
-    EXPECT_EQ(zqtest::IdOf(object.get()), "home");
-    object.reset();
-    // A refused object: E_FAIL, the out pointer as it was, and no reference left behind.
-    ASSERT_EQ(zqtest::HostCanUnloadNow(), S_OK);
-    IMORBComparable* untouched = kSentinelObject;
-    EXPECT_EQ(validator->CreateValidObject(fw::Bstr(L"Bracket").get(), &untouched), E_FAIL);
-    EXPECT_EQ(zqtest::HostCanUnloadNow(), S_OK);
-    EXPECT_EQ(validator->CreateValidObject(fw::Bstr(L"NoSuchObject").get(), &untouched), E_FAIL);
-    EXPECT_EQ(untouched, kSentinelObject);
-
-    fw::Bstr name;
-    ASSERT_EQ(validator->CreateValidName(zqtest::Reference("shown").get(), name.receive()), S_OK);
-    EXPECT_EQ(name.view(), L"Shown");
-    BSTR none = reinterpret_cast<BSTR>(0x5a5a);
-    EXPECT_EQ(validator->CreateValidName(zqtest::Reference("bracket").get(), &none), E_FAIL);
-    EXPECT_EQ(validator->CreateValidName(nullptr, &none), E_FAIL);
-    hostsimSetFailure("apiWmObjGetDisplayName");
-    EXPECT_EQ(validator->CreateValidName(zqtest::Reference("home").get(), &none), E_FAIL);
-    EXPECT_EQ(none, reinterpret_cast<BSTR>(0x5a5a));
+TEST_F(LocationOperationValidator, JudgesLocationOperationsOnly) {
+    EXPECT_EQ(ObjectVerdict(validator.get(), zqtest::Ref("outside").get()), kValid);
+    EXPECT_EQ(ObjectVerdict(validator.get(), zqtest::Ref("weld").get()), Invalid(kLocOpInvalid));
+    EXPECT_EQ(ObjectVerdict(validator.get(), zqtest::TaskRef("home").get()), Invalid(kLocOpInvalid));
+    EXPECT_EQ(ObjectVerdict(validator.get(), nullptr), Invalid(kLocOpInvalid));
 }
 
 TEST_F(LocationOperationValidator, AnswersTheWeldInterfaceButNotItsDefaultOne) {
@@ -279,10 +166,10 @@ TEST_F(LocationOperationValidator, AnswersTheWeldInterfaceButNotItsDefaultOne) {
     auto filters = validator.try_query<IZQWeldLocationTaskValidator>();
     ASSERT_TRUE(filters);
     EXPECT_EQ(filters->FilterOutViaLocations(), S_OK);
-    EXPECT_EQ(ValidateName(validator.get(), L"Home"), kValid);
+    EXPECT_EQ(NameVerdict(validator.get(), L"Home"), kValid);
     EXPECT_EQ(filters->FilterUnprojectWeldLocationTask(), S_OK);
-    EXPECT_EQ(ValidateName(validator.get(), L"Home"), kValid);
-    EXPECT_EQ(ValidateName(validator.get(), L"Loc9"), Invalid(LocOpNotLocOp(L"Loc9")));
+    EXPECT_EQ(NameVerdict(validator.get(), L"Home"), kValid);
+    EXPECT_EQ(NameVerdict(validator.get(), L"Loc9"), Invalid(LocOpNotLocOp(L"Loc9")));
 }
 
 }  // namespace

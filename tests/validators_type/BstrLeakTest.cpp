@@ -1,19 +1,14 @@
 // Texts a validator writes and then replaces within one call are freed: counted through an
 // IMallocSpy, since BSTRs come from the task allocator.
-#include "ValidatorKit.h"
+#include "support/StaticObject.h"
+#include "support/ValidatorKit.h"
 
-namespace vt {
+namespace zqtest {
 namespace {
 
 // Counts task-allocator blocks that are allocated and not yet freed.
-class CountingSpy : public IMallocSpy {
+class CountingSpy : public StaticObject<IMallocSpy> {
 public:
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        *ppv = (riid == IID_IUnknown || riid == IID_IMallocSpy) ? this : nullptr;
-        return *ppv ? S_OK : E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
     STDMETHODIMP_(SIZE_T) PreAlloc(SIZE_T size) override { return size; }
     STDMETHODIMP_(void*) PostAlloc(void* actual) override {
         if (actual) ++live;
@@ -47,10 +42,10 @@ CountingSpy& Spy() {
 
 using SetOaNoCacheFn = void(WINAPI*)();
 
-class ReplacedTexts : public Scenes {
+class ReplacedTexts : public ValidatorTest {
 protected:
     void SetUp() override {
-        Scenes::SetUp();
+        ValidatorTest::SetUp();
         // Freed BSTRs must reach the allocator at once, not a cache.
         auto noCache = reinterpret_cast<SetOaNoCacheFn>(::GetProcAddress(::GetModuleHandleA("oleaut32.dll"), "SetOaNoCache"));
         ASSERT_NE(noCache, nullptr);
@@ -105,4 +100,4 @@ TEST_F(ReplacedTexts, NoTextIsLostWhenAnotherReplacesIt) {
 }
 
 }  // namespace
-}  // namespace vt
+}  // namespace zqtest

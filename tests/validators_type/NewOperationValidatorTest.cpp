@@ -1,13 +1,14 @@
 // The new-operation-target and simulated-object validators on the simulated host.
-#include "ValidatorKit.h"
+#include "support/StaticObject.h"
+#include "support/ValidatorKit.h"
 
-namespace vt {
+namespace zqtest {
 namespace {
 
 constexpr long kWeldLocationOperation = 71;
 constexpr long kCompoundOperation = 67;
 
-class NewOperationValidators : public Scenes {
+class NewOperationValidators : public ValidatorTest {
 protected:
     static ComPtr<IZQNewOpTarValidator> Target() { return Make<IZQNewOpTarValidator>(CLSID_ZQNewOpTarValidator); }
     static std::wstring RootName(IZQNewOpTarValidator* v) {
@@ -49,7 +50,7 @@ TEST_F(NewOperationValidators, TargetsOfANewWeldLocation) {
     ASSERT_EQ(v->initialize(kWeldLocationOperation), S_OK);
     EXPECT_EQ(RootName(v.get()), L"Operations");
     ExpectVerdict(NameVerdict(v.get(), L"WeldSequence"), 1, L"", "compound operation that takes weld locations");
-    ExpectVerdict(ObjectVerdict(v.get(), Ref("op_weld").get()), 1, std::nullopt, "its object");
+    ExpectVerdict(ObjectVerdict(v.get(), Ref("op_weld").get()), 1, {}, "its object");
     ExpectVerdict(NameVerdict(v.get(), L"Operations"), 0, L"目标无效", "the root takes only compound operations");
     ExpectVerdict(ObjectVerdict(v.get(), Ref("robot_1").get()), 0, L"目标无效", "not an operation");
     ExpectVerdict(NameVerdict(v.get(), L"R1"), 0, L"", "the inner types refuse the name first");
@@ -76,7 +77,7 @@ TEST_F(NewOperationValidators, TargetTypesTheHostCannotName) {
 TEST_F(NewOperationValidators, TheOperationsRootByItsName) {
     auto v = Target();
     ASSERT_EQ(v->initialize(kCompoundOperation), S_OK);
-    ExpectVerdict(NameVerdict(v.get(), L"Operations"), 1, std::nullopt, "root name");
+    ExpectVerdict(NameVerdict(v.get(), L"Operations"), 1, {}, "root name");
     ExpectVerdict(NameVerdict(v.get(), L"operations"), 0, L"对象无效：operations ", "other letter case: a plain name");
     Created root = CreateObject(v.get(), L"Operations");
     EXPECT_EQ(root.hr, S_OK);
@@ -87,7 +88,7 @@ TEST_F(NewOperationValidators, TheOperationsRootByItsName) {
     fw::Bstr own(L"根 %s");
     ASSERT_EQ(v->SetOperationRootName(own.get()), S_OK);
     EXPECT_EQ(CreateName(v.get(), Ref("ops").get()).name, L"根 %s");
-    ExpectVerdict(NameVerdict(v.get(), L"根 %s"), 1, std::nullopt, "own root name");
+    ExpectVerdict(NameVerdict(v.get(), L"根 %s"), 1, {}, "own root name");
     EXPECT_EQ(CreateObject(v.get(), L"根 %s").id, "ops");
     EXPECT_EQ(v->GetOperationRootName(nullptr), E_POINTER);
 
@@ -110,7 +111,7 @@ TEST_F(NewOperationValidators, RootNameDefault) {
     LoadTypeCell();  // its operations root has no display name
     ASSERT_EQ(v->initialize(kCompoundOperation), S_OK);
     EXPECT_EQ(RootName(v.get()), L"操作根目录");
-    ExpectVerdict(NameVerdict(v.get(), L"操作根目录"), 1, std::nullopt, "the default name types the root");
+    ExpectVerdict(NameVerdict(v.get(), L"操作根目录"), 1, {}, "the default name types the root");
 }
 
 TEST_F(NewOperationValidators, TargetThatMustTakeTheSimulatedPrototype) {
@@ -126,16 +127,16 @@ TEST_F(NewOperationValidators, TargetThatMustTakeTheSimulatedPrototype) {
     EXPECT_EQ(HostCanUnloadNow(), S_OK) << "the refused object's reference was kept";
 
     ASSERT_EQ(v->SetObject(Ref("proto_bracket").get()), S_OK);
-    ExpectVerdict(ObjectVerdict(v.get(), Ref("op_weld").get()), 1, std::nullopt, "takes it");
+    ExpectVerdict(ObjectVerdict(v.get(), Ref("op_weld").get()), 1, {}, "takes it");
     // Not a prototype: no simulated assignment asked.
     ASSERT_EQ(v->SetObject(Ref("robot_1").get()), S_OK);
     hostsimClearCallLog();
-    ExpectVerdict(ObjectVerdict(v.get(), Ref("op_weld").get()), 1, std::nullopt, "not a prototype");
+    ExpectVerdict(ObjectVerdict(v.get(), Ref("op_weld").get()), 1, {}, "not a prototype");
     EXPECT_EQ(hostsimCallCount("apiTbmCompoundOperationCanCreateChildOperationWithSimulatedPrototypeAssignment"), 0);
     // A comparable that names nothing clears the object.
     ASSERT_EQ(v->SetObject(Ref("proto_gun").get()), S_OK);
     ASSERT_EQ(v->SetObject(nullptr), S_OK);
-    ExpectVerdict(ObjectVerdict(v.get(), Ref("op_weld").get()), 1, std::nullopt, "object cleared");
+    ExpectVerdict(ObjectVerdict(v.get(), Ref("op_weld").get()), 1, {}, "object cleared");
 }
 
 TEST_F(NewOperationValidators, AcceptedNameWithoutItsObjectIsRefusedWithSOk) {
@@ -158,13 +159,13 @@ TEST_F(NewOperationValidators, SimulatedBeforeAnyConfiguration) {
     EXPECT_EQ(CreateName(v.get(), Ref("robot_1").get()).hr, E_FAIL);
     fw::Bstr text(L"x");
     EXPECT_EQ(relation->SetErrorInvalidRelation(text.get()), E_FAIL);
-    ExpectVerdict(ObjectVerdict(v.get(), Ref("proto_gun").get()), 1, std::nullopt, "no operation: prototypes pass");
+    ExpectVerdict(ObjectVerdict(v.get(), Ref("proto_gun").get()), 1, {}, "no operation: prototypes pass");
     ASSERT_EQ(relation->SetOperation(TaskRef("op_weld").get()), S_OK);  // task comparables set it too
-    ExpectVerdict(ObjectVerdict(v.get(), Ref("robot_1").get()), 1, std::nullopt, "not a prototype");
+    ExpectVerdict(ObjectVerdict(v.get(), Ref("robot_1").get()), 1, {}, "not a prototype");
     ExpectVerdict(ObjectVerdict(v.get(), Ref("proto_gun").get()), 0, L"原型指派无效。", "cannot take it");
-    ExpectVerdict(ObjectVerdict(v.get(), Ref("proto_bracket").get()), 1, std::nullopt, "takes it");
+    ExpectVerdict(ObjectVerdict(v.get(), Ref("proto_bracket").get()), 1, {}, "takes it");
     ASSERT_EQ(relation->SetOperation(nullptr), S_OK);
-    ExpectVerdict(ObjectVerdict(v.get(), Ref("proto_gun").get()), 1, std::nullopt, "operation cleared");
+    ExpectVerdict(ObjectVerdict(v.get(), Ref("proto_gun").get()), 1, {}, "operation cleared");
 }
 
 TEST_F(NewOperationValidators, SimulatedDelegatesToItsInnerValidator) {
@@ -176,7 +177,7 @@ TEST_F(NewOperationValidators, SimulatedDelegatesToItsInnerValidator) {
     ASSERT_EQ(Call(&IZQObjectTypeValidator::SetErrorInvalidString, config.get(), L"坏：%s"), S_OK);
     ASSERT_EQ(Relation(config.get())->SetOperation(Ref("op_weld").get()), S_OK);
 
-    ExpectVerdict(NameVerdict(v.get(), L"BracketProto"), 1, std::nullopt, "simulated prototype");
+    ExpectVerdict(NameVerdict(v.get(), L"BracketProto"), 1, {}, "simulated prototype");
     ExpectVerdict(NameVerdict(v.get(), L"ServoGunProto"), 0, L"原型指派无效。", "inner accepts, own check refuses");
     ExpectVerdict(NameVerdict(v.get(), L"R1"), 0, L"坏：R1", "inner refuses");
     ExpectVerdict(ObjectVerdict(v.get(), Ref("proto_gun").get()), 0, L"原型指派无效。", "object refused by own check");
@@ -196,14 +197,8 @@ TEST_F(NewOperationValidators, SimulatedDelegatesToItsInnerValidator) {
 }
 
 // A class object that fails every creation, standing in for the registered one.
-class FailingFactory : public IClassFactory {
+class FailingFactory : public StaticObject<IClassFactory> {
 public:
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        *ppv = (riid == IID_IUnknown || riid == IID_IClassFactory) ? this : nullptr;
-        return *ppv ? S_OK : E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
     STDMETHODIMP CreateInstance(IUnknown*, REFIID, void** ppv) override {
         *ppv = nullptr;
         return E_OUTOFMEMORY;
@@ -222,8 +217,8 @@ TEST_F(NewOperationValidators, SimulatedRetriesTheInnerValidatorAfterAFailedCrea
     EXPECT_EQ(NameVerdict(Check(config.get()).get(), L"R1").hr, E_FAIL) << "still no inner validator";
     ASSERT_EQ(::CoRevokeClassObject(cookie), S_OK);
     EXPECT_EQ(Call(&IZQObjectTypeValidator::AddType, config.get(), L"Robot"), S_OK);
-    ExpectVerdict(NameVerdict(Check(config.get()).get(), L"R1"), 1, std::nullopt, "inner validator made");
+    ExpectVerdict(NameVerdict(Check(config.get()).get(), L"R1"), 1, {}, "inner validator made");
 }
 
 }  // namespace
-}  // namespace vt
+}  // namespace zqtest

@@ -1,7 +1,7 @@
 // The object-type, unloaded and class-type validators on the simulated host.
-#include "ValidatorKit.h"
+#include "support/ValidatorKit.h"
 
-namespace vt {
+namespace zqtest {
 namespace {
 
 struct NameCase {
@@ -9,22 +9,22 @@ struct NameCase {
     TypeConfig config;
     const wchar_t* name;
     long valid;
-    std::optional<std::wstring> text;
+    OutText text;
 };
 
-class ObjectTypeValidators : public Scenes {};
+class ObjectTypeValidators : public ValidatorTest {};
 
 TEST_F(ObjectTypeValidators, NamesOnTheWeldCell) {
     const NameCase cases[] = {
-        {"no accepted type takes any object", {}, L"Bracket_L", 1, std::nullopt},
-        {"accepted type", {.types = {L"Robot"}}, L"R1", 1, std::nullopt},
+        {"no accepted type takes any object", {}, L"Bracket_L", 1, {}},
+        {"accepted type", {.types = {L"Robot"}}, L"R1", 1, {}},
         {"refused type: the invalid-string text with the name",
          {.types = {L"Robot"}, .invalidString = L"不合适：%s"}, L"WeldGun_A", 0, L"不合适：WeldGun_A"},
         {"refused type without an invalid-string text: empty text", {.types = {L"Robot"}}, L"WeldGun_A", 0, L""},
         {"filters match exactly: a robot is not listed as a device",
          {.types = {L"Device"}, .invalidString = L"x"}, L"R1", 0, L"x"},
         {"ignored type", {.ignored = {L"Gun"}, .invalidString = L"忽略 %s"}, L"WeldGun_A", 0, L"忽略 WeldGun_A"},
-        {"ignored type leaves others", {.ignored = {L"Gun"}}, L"R1", 1, std::nullopt},
+        {"ignored type leaves others", {.ignored = {L"Gun"}}, L"R1", 1, {}},
         {"accepted and ignored: ignored wins", {.types = {L"Gun"}, .ignored = {L"Gun"}}, L"WeldGun_B", 0, L""},
         {"no object of that name", {.types = {L"Robot"}}, L"Nope", 0, L"对象无效：Nope "},
         {"empty name", {}, L"", 0, L"对象名称为空"},
@@ -45,7 +45,7 @@ TEST_F(ObjectTypeValidators, SharedDisplayNamesAndPercentNames) {
     LoadTypeCell();
     // "Twin" names the part by private name; the robot of the same display name passes.
     auto robots = Configured(CLSID_ZQObjectTypeValidator, {.types = {L"Robot"}, .invalidString = L"坏：%s"});
-    ExpectVerdict(NameVerdict(robots.get(), L"Twin"), 1, std::nullopt, "second candidate passes");
+    ExpectVerdict(NameVerdict(robots.get(), L"Twin"), 1, {}, "second candidate passes");
     ExpectVerdict(NameVerdict(robots.get(), L"A%sB%d"), 0, L"坏：A%sB%d", "refused name with % in it");
     auto guns = Configured(CLSID_ZQObjectTypeValidator, {.types = {L"Gun"}, .invalidString = L"坏：%s"});
     ExpectVerdict(NameVerdict(guns.get(), L"Twin"), 0, L"坏：Twin", "every candidate refused");
@@ -57,7 +57,7 @@ TEST_F(ObjectTypeValidators, HostFailuresRefuseNames) {
     auto v = Configured(CLSID_ZQObjectTypeValidator, {.types = {L"Robot"}, .invalidString = L"坏：%s"});
     const struct {
         const char* op;
-        std::optional<std::wstring> text;
+        OutText text;
     } cases[] = {
         {"REPrivateName::setForExistObj", L"对象无效：R1 "},
         {"apiGlobalGetCurrentRootDatabase", L"对象无效：R1 "},
@@ -69,7 +69,7 @@ TEST_F(ObjectTypeValidators, HostFailuresRefuseNames) {
         ExpectVerdict(NameVerdict(v.get(), L"R1"), 0, c.text, c.op);
         hostsimClearFailures();
     }
-    ExpectVerdict(NameVerdict(v.get(), L"R1"), 1, std::nullopt, "after the failures");
+    ExpectVerdict(NameVerdict(v.get(), L"R1"), 1, {}, "after the failures");
 }
 
 TEST_F(ObjectTypeValidators, UnknownTypeNamesChangeNothing) {
@@ -78,14 +78,14 @@ TEST_F(ObjectTypeValidators, UnknownTypeNamesChangeNothing) {
         EXPECT_EQ(Call(&IZQObjectTypeValidator::AddType, config.get(), L"NoSuchType"), E_FAIL);
         EXPECT_EQ(Call(&IZQObjectTypeValidator::AddIgnoreType, config.get(), L"NoSuchType"), E_FAIL);
         auto v = config.try_query<IZQTypeValidator>();
-        ExpectVerdict(NameVerdict(v.get(), L"Bracket_L"), 1, std::nullopt, "still accepts every object");
+        ExpectVerdict(NameVerdict(v.get(), L"Bracket_L"), 1, {}, "still accepts every object");
     }
 }
 
 TEST_F(ObjectTypeValidators, Objects) {
     auto v = Configured(CLSID_ZQObjectTypeValidator, {.types = {L"Robot"}});
-    ExpectVerdict(ObjectVerdict(v.get(), Ref("robot_1").get()), 1, std::nullopt, "accepted object");
-    ExpectVerdict(ObjectVerdict(v.get(), TaskRef("robot_1").get()), 1, std::nullopt, "task comparable");
+    ExpectVerdict(ObjectVerdict(v.get(), Ref("robot_1").get()), 1, {}, "accepted object");
+    ExpectVerdict(ObjectVerdict(v.get(), TaskRef("robot_1").get()), 1, {}, "task comparable");
     ExpectVerdict(ObjectVerdict(v.get(), Ref("gun_1").get()), 0, L"对象类型无效", "refused object");
     ExpectVerdict(ObjectVerdict(v.get(), nullptr), 0, L"对象类型无效", "null object");
 
@@ -142,7 +142,7 @@ TEST_F(ObjectTypeValidators, CreateObjectsAndNames) {
     EXPECT_EQ(named.name, L"R1");
     named = CreateName(v.get(), Ref("gun_1").get());
     EXPECT_EQ(named.hr, E_FAIL);
-    EXPECT_FALSE(named.name);
+    EXPECT_EQ(named.name, OutText());
     EXPECT_EQ(v->CreateValidName(Ref("robot_1").get(), nullptr), E_POINTER);
 
     // An object that is not loaded is named by its planning-model node.
@@ -157,10 +157,10 @@ TEST_F(ObjectTypeValidators, CreateObjectsAndNames) {
 TEST_F(ObjectTypeValidators, UnloadedObjectsSkipTheAcceptedTypes) {
     auto unloaded = Configured(CLSID_ZQUnloadedObjectTypeValidator, {.types = {L"Robot"}, .invalidString = L"坏：%s"});
     auto plain = Configured(CLSID_ZQObjectTypeValidator, {.types = {L"Robot"}, .invalidString = L"坏：%s"});
-    ExpectVerdict(NameVerdict(unloaded.get(), L"WP_003"), 1, std::nullopt, "unloaded name");
+    ExpectVerdict(NameVerdict(unloaded.get(), L"WP_003"), 1, {}, "unloaded name");
     ExpectVerdict(NameVerdict(plain.get(), L"WP_003"), 0, L"坏：WP_003", "plain validator holds it to the types");
     ExpectVerdict(NameVerdict(unloaded.get(), L"WP_001"), 0, L"坏：WP_001", "loaded object of another type");
-    ExpectVerdict(ObjectVerdict(unloaded.get(), Ref("wp_3").get()), 1, std::nullopt, "unloaded object");
+    ExpectVerdict(ObjectVerdict(unloaded.get(), Ref("wp_3").get()), 1, {}, "unloaded object");
     EXPECT_EQ(CreateObject(unloaded.get(), L"WP_003").id, "wp_3");
     EXPECT_EQ(CreateName(unloaded.get(), Ref("wp_3").get()).name, L"WP_003 (unloaded)");
 
@@ -184,7 +184,7 @@ TEST_F(ObjectTypeValidators, UnloadedWaiverTakesTheRuleLiterally) {
     auto unloaded = Configured(CLSID_ZQUnloadedObjectTypeValidator, {.types = {L"Robot"}});
     auto plain = Configured(CLSID_ZQObjectTypeValidator, {.types = {L"Robot"}});
     hostsimSetFailure("apiGlobalDoesObjectExist");
-    ExpectVerdict(ObjectVerdict(unloaded.get(), Ref("wp_1").get()), 1, std::nullopt, "unloaded validator");
+    ExpectVerdict(ObjectVerdict(unloaded.get(), Ref("wp_1").get()), 1, {}, "unloaded validator");
     ExpectVerdict(ObjectVerdict(plain.get(), Ref("wp_1").get()), 0, L"对象类型无效", "plain validator");
     // Naming still needs to know whether the object is loaded.
     EXPECT_EQ(CreateName(unloaded.get(), Ref("wp_1").get()).hr, E_FAIL);
@@ -193,15 +193,15 @@ TEST_F(ObjectTypeValidators, UnloadedWaiverTakesTheRuleLiterally) {
 TEST_F(ObjectTypeValidators, ClassTypes) {
     const TypeConfig devices{.types = {L"PmDevice"}, .invalidString = L"坏：%s"};
     auto v = Configured(CLSID_ZQQivObjectTypeValidator, devices);
-    ExpectVerdict(NameVerdict(v.get(), L"R1"), 1, std::nullopt, "derived class");
-    ExpectVerdict(NameVerdict(v.get(), L"WeldGun_A"), 1, std::nullopt, "another derived class");
+    ExpectVerdict(NameVerdict(v.get(), L"R1"), 1, {}, "derived class");
+    ExpectVerdict(NameVerdict(v.get(), L"WeldGun_A"), 1, {}, "another derived class");
     ExpectVerdict(NameVerdict(v.get(), L"Bracket_L"), 0, L"坏：Bracket_L", "unrelated class");
     ExpectVerdict(NameVerdict(v.get(), L"Nope"), 0, L"名称不在加载的范围内 ", "no candidate: no name shown");
     ExpectVerdict(NameVerdict(v.get(), L"WP_001"), 0, L"坏：WP_001", "no class type: passes no class");
     auto ignoring = Configured(CLSID_ZQQivObjectTypeValidator, {.ignored = {L"PmGun"}});
-    ExpectVerdict(NameVerdict(ignoring.get(), L"WP_001"), 1, std::nullopt, "no class type, nothing accepted listed");
+    ExpectVerdict(NameVerdict(ignoring.get(), L"WP_001"), 1, {}, "no class type, nothing accepted listed");
     ExpectVerdict(ObjectVerdict(ignoring.get(), Ref("gun_1").get()), 0, L"对象类型无效", "ignored class");
-    ExpectVerdict(ObjectVerdict(ignoring.get(), Ref("robot_1").get()), 1, std::nullopt, "not ignored");
+    ExpectVerdict(ObjectVerdict(ignoring.get(), Ref("robot_1").get()), 1, {}, "not ignored");
     // Only host object references are judged.
     ExpectVerdict(ObjectVerdict(ignoring.get(), TaskRef("robot_1").get()), 0, L"对象类型无效", "task comparable");
     EXPECT_EQ(CreateName(ignoring.get(), TaskRef("robot_1").get()).hr, E_FAIL);
@@ -223,7 +223,7 @@ TEST_F(ObjectTypeValidators, ClassTypeNamesFallBackToTheCaption) {
     // Neither display name nor caption: E_FAIL with an empty (null) name written.
     Named none = CreateName(v.get(), Ref("bare").get());
     EXPECT_EQ(none.hr, E_FAIL);
-    EXPECT_EQ(none.name, L"<null>");
+    EXPECT_EQ(none.name, OutText::Null());
 }
 
 TEST_F(ObjectTypeValidators, RefusedClassTypeObjectIsReleased) {
@@ -236,4 +236,4 @@ TEST_F(ObjectTypeValidators, RefusedClassTypeObjectIsReleased) {
 }
 
 }  // namespace
-}  // namespace vt
+}  // namespace zqtest

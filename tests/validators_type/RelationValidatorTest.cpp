@@ -1,10 +1,10 @@
 // The connected and the operation-relation validators on the simulated host.
-#include "ValidatorKit.h"
+#include "support/ValidatorKit.h"
 
-namespace vt {
+namespace zqtest {
 namespace {
 
-class RelationValidators : public Scenes {
+class RelationValidators : public ValidatorTest {
 protected:
     static ComPtr<IZQTypeValidator> Connected(const TypeConfig& config) {
         return Configured(CLSID_ZQConnectedObjectTypeValidator, config);
@@ -26,8 +26,8 @@ TEST_F(RelationValidators, ConnectedCellDemandsConnectedObjects) {
     // The weld cell is connected; R1 is, the guns are not.
     auto robots = Connected({.types = {L"Robot"}, .invalidString = L"坏：%s"});
     auto guns = Connected({.types = {L"Gun"}, .invalidString = L"坏：%s", .invalidObject = L"断开 %s"});
-    ExpectVerdict(NameVerdict(robots.get(), L"R1"), 1, std::nullopt, "connected robot");
-    ExpectVerdict(ObjectVerdict(robots.get(), Ref("robot_1").get()), 1, std::nullopt, "connected robot object");
+    ExpectVerdict(NameVerdict(robots.get(), L"R1"), 1, {}, "connected robot");
+    ExpectVerdict(ObjectVerdict(robots.get(), Ref("robot_1").get()), 1, {}, "connected robot object");
     ExpectVerdict(NameVerdict(guns.get(), L"WeldGun_A"), 0, L"坏：WeldGun_A", "unconnected gun");
     ExpectVerdict(ObjectVerdict(guns.get(), Ref("gun_1").get()), 0, L"断开 %s", "unconnected gun object, no replacement");
     EXPECT_EQ(CreateObject(guns.get(), L"WeldGun_A").hr, E_FAIL);
@@ -57,15 +57,15 @@ TEST_F(RelationValidators, ConnectionUnknownRefusesEverything) {
 TEST_F(RelationValidators, ConnectedPrototypesNeedTheOperation) {
     LoadTypeCell();  // its cell is not connected: every object passes the connection rule
     auto v = Connected({});
-    ExpectVerdict(NameVerdict(v.get(), L"LooseRobot"), 1, std::nullopt, "loose cell, loose robot");
+    ExpectVerdict(NameVerdict(v.get(), L"LooseRobot"), 1, {}, "loose cell, loose robot");
     // No operation: a picked prototype is refused, its name is valid and its object made.
     ExpectVerdict(ObjectVerdict(v.get(), Ref("proto_part").get()), 0, L"原型指派无效。", "no operation");
-    ExpectVerdict(NameVerdict(v.get(), L"PartProto"), 1, std::nullopt, "prototype name");
+    ExpectVerdict(NameVerdict(v.get(), L"PartProto"), 1, {}, "prototype name");
     EXPECT_EQ(CreateObject(v.get(), L"PartProto").id, "proto_part");
 
     ASSERT_EQ(SetOperation(v.get(), Ref("op_child").get()), S_OK);
-    ExpectVerdict(ObjectVerdict(v.get(), Ref("proto_part").get()), 1, std::nullopt, "part prototype assigned");
-    ExpectVerdict(ObjectVerdict(v.get(), Ref("proto_res").get()), 1, std::nullopt, "resource prototype on an ancestor");
+    ExpectVerdict(ObjectVerdict(v.get(), Ref("proto_part").get()), 1, {}, "part prototype assigned");
+    ExpectVerdict(ObjectVerdict(v.get(), Ref("proto_res").get()), 1, {}, "resource prototype on an ancestor");
     ExpectVerdict(ObjectVerdict(v.get(), Ref("proto_other").get()), 0, L"原型指派无效。", "not assigned");
     ASSERT_EQ(SetRelationText(v.get(), L"未指派 %s"), S_OK);
     ExpectVerdict(ObjectVerdict(v.get(), Ref("proto_other").get()), 0, L"未指派 %s", "own relation text");
@@ -73,7 +73,7 @@ TEST_F(RelationValidators, ConnectedPrototypesNeedTheOperation) {
     // A failed SetOperation keeps the operation.
     EXPECT_EQ(SetOperation(v.get(), nullptr), E_FAIL);
     EXPECT_EQ(SetOperation(v.get(), TaskRef("op_parent").get()), E_FAIL);
-    ExpectVerdict(ObjectVerdict(v.get(), Ref("proto_part").get()), 1, std::nullopt, "operation kept");
+    ExpectVerdict(ObjectVerdict(v.get(), Ref("proto_part").get()), 1, {}, "operation kept");
 }
 
 TEST_F(RelationValidators, ConnectedNamesAndEmptyNames) {
@@ -103,12 +103,12 @@ TEST_F(RelationValidators, OperationRelationKinds) {
     };
     for (const auto& c : cases) {
         ExpectVerdict(ObjectVerdict(v.get(), Ref(c.id).get()), c.valid,
-                      c.valid ? std::nullopt : std::optional<std::wstring>(L"对象无效。"), c.id);
+                      c.valid ? OutText() : OutText(L"对象无效。"), c.id);
     }
     ExpectVerdict(ObjectVerdict(v.get(), TaskRef("loose_robot").get()), 0, L"对象无效。", "task comparable");
     ExpectVerdict(ObjectVerdict(v.get(), nullptr), 0, L"对象无效。", "null object");
 
-    ExpectVerdict(NameVerdict(v.get(), L"LooseRobot"), 1, std::nullopt, "name of a relatable kind");
+    ExpectVerdict(NameVerdict(v.get(), L"LooseRobot"), 1, {}, "name of a relatable kind");
     ExpectVerdict(NameVerdict(v.get(), L"ContOp"), 0, L"对象无效：ContOp ", "name of a refused kind");
     ExpectVerdict(NameVerdict(v.get(), L"Nope%s"), 0, L"对象无效：Nope%s ", "no such object");
     ExpectVerdict(NameVerdict(v.get(), L""), 0, L"对象无效。", "empty name");
@@ -146,16 +146,16 @@ TEST_F(RelationValidators, OperationRelationPrototypes) {
     LoadTypeCell();
     auto v = Make<IZQTypeValidator>(CLSID_CoZQOperationRelationValidator);
     ExpectVerdict(ObjectVerdict(v.get(), Ref("proto_part").get()), 0, L"原型指派无效。", "no operation");
-    ExpectVerdict(NameVerdict(v.get(), L"PartProto"), 1, std::nullopt, "names are not held to the operation");
+    ExpectVerdict(NameVerdict(v.get(), L"PartProto"), 1, {}, "names are not held to the operation");
     ASSERT_EQ(SetOperation(v.get(), Ref("op_child").get()), S_OK);
-    ExpectVerdict(ObjectVerdict(v.get(), Ref("proto_part").get()), 1, std::nullopt, "assigned");
-    ExpectVerdict(ObjectVerdict(v.get(), Ref("proto_res").get()), 1, std::nullopt, "assigned to an ancestor");
+    ExpectVerdict(ObjectVerdict(v.get(), Ref("proto_part").get()), 1, {}, "assigned");
+    ExpectVerdict(ObjectVerdict(v.get(), Ref("proto_res").get()), 1, {}, "assigned to an ancestor");
     // The relation text is fixed.
     EXPECT_EQ(SetRelationText(v.get(), L"mine"), S_OK);
     ExpectVerdict(ObjectVerdict(v.get(), Ref("proto_other").get()), 0, L"原型指派无效。", "fixed text");
     EXPECT_EQ(SetOperation(v.get(), TaskRef("op_parent").get()), E_FAIL);
-    ExpectVerdict(ObjectVerdict(v.get(), Ref("proto_part").get()), 1, std::nullopt, "operation kept");
+    ExpectVerdict(ObjectVerdict(v.get(), Ref("proto_part").get()), 1, {}, "operation kept");
 }
 
 }  // namespace
-}  // namespace vt
+}  // namespace zqtest
