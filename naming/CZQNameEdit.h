@@ -13,7 +13,7 @@
 #include "common/CZQControlBase.h"
 #include "framework/CompositeControl.h"
 #include "framework/Dispatch.h"
-#include "naming/CZQPickSinkDispatch.h"
+#include "common/CZQPickSinkDispatch.h"
 
 class CLSQTextWindow;
 class CZQEditWnd;
