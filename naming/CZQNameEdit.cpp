@@ -1,6 +1,7 @@
 #include "naming/CZQNameEdit.h"
 
 #include "HostWindows.h"
+#include "common/CZQPickSinkRelay.h"
 #include "common/WindowUtils.h"
 #include "framework/Bstr.h"
 #include "framework/Hresult.h"
@@ -30,11 +31,20 @@ CZQNameEdit::CZQNameEdit()
 
 CZQNameEdit::~CZQNameEdit() = default;
 
-HRESULT CZQNameEdit::FinalConstruct() { return CompositeControlBase::FinalConstruct(); }
+HRESULT CZQNameEdit::FinalConstruct() {
+    FW_RETURN_IF_FAILED(fw::MakeObject<CZQPickSinkRelay>(m_pPickSink, static_cast<IZQPickControlerEvents*>(this)));
+    return CompositeControlBase::FinalConstruct();
+}
 
 void CZQNameEdit::FinalRelease() {
     fw::ModuleState state;
+    // The controller's events no longer reach this object.
+    if (m_pPickSink) m_pPickSink->Detach();
     CompositeControlBase::FinalRelease();  // the dialog goes first: WM_DESTROY restores the selection
+    // Released while waiting for a pick without a dialog (never placed, or already gone):
+    // the host's focus and the controller's advise end here all the same.
+    (void)restoreSelection();
+    (void)m_pickEvents.reset();
     m_pPickControler.reset();
     m_pApp.reset();
     m_pValidator.reset();
@@ -354,31 +364,17 @@ HRESULT CZQNameEdit::EnsurePickControler() {
 }
 
 HRESULT CZQNameEdit::AdvisePickControler() {
-    if (m_bPickAdvised) return S_OK;
-    // A failed creation is not an advise: the next setFocus tries again.
+    if (m_pickEvents) return S_OK;
+    // A failed creation or advise leaves no connection: the next setFocus tries again.
     FW_RETURN_IF_FAILED(EnsurePickControler());
-    HRESULT hr = E_FAIL;
-    if (auto container = m_pPickControler.try_query<IConnectionPointContainer>()) {
-        fw::ComPtr<IConnectionPoint> point;
-        hr = container->FindConnectionPoint(DIID__IZQPickControlerEvents, point.put());
-        if (SUCCEEDED(hr)) hr = point->Advise(ControllingUnknown(), &m_dwPickCookie);
-    }
-    m_bPickAdvised = true;
-    return hr;
+    return m_pickEvents.Advise(m_pPickControler.get(), DIID__IZQPickControlerEvents,
+                               static_cast<IZQPickControlerEvents*>(m_pPickSink.get()));
 }
 
 HRESULT CZQNameEdit::UnadvisePickControler() {
-    HRESULT hr = E_FAIL;
-    if (m_pPickControler && m_bPickAdvised) {
-        m_bPickAdvised = false;  // before the call: the controller may call back into us
-        if (auto container = m_pPickControler.try_query<IConnectionPointContainer>()) {
-            fw::ComPtr<IConnectionPoint> point;
-            hr = container->FindConnectionPoint(DIID__IZQPickControlerEvents, point.put());
-            if (SUCCEEDED(hr)) hr = point->Unadvise(m_dwPickCookie);
-        }
-    }
-    m_bPickAdvised = false;
-    return hr;
+    // Empty before the controller is called, which may call back into us.
+    const HRESULT hr = m_pickEvents.reset();
+    return hr == S_FALSE ? S_OK : hr;
 }
 
 STDMETHODIMP CZQNameEdit::setFocus() {

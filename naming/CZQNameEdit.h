@@ -14,9 +14,11 @@
 #include "framework/CompositeControl.h"
 #include "framework/Dispatch.h"
 #include "common/CZQPickSinkDispatch.h"
+#include "framework/Connection.h"
 
 class CLSQTextWindow;
 class CZQEditWnd;
+class CZQPickSinkRelay;
 
 class CZQNameEdit : public fw::Dispatch<IZQNameEdit2>,
                     public fw::CompositeControl<CZQNameEdit>,
@@ -105,11 +107,12 @@ private:
     std::unique_ptr<CZQEditWnd> m_pWnd;
     fw::ComPtr<IHBXApplication> m_pApp;
     fw::ComPtr<IZQPickControler2> m_pPickControler;
+    // What the controller holds in place of this object (see CZQPickSinkRelay), and its advise.
+    fw::ObjectPtr<CZQPickSinkRelay> m_pPickSink;
+    fw::Connection m_pickEvents;
     bool m_bExistObj = true;
     bool m_bDisabled = false;
-    bool m_bPickAdvised = false;
     bool m_bModified = false;
-    DWORD m_dwPickCookie = 0;
     std::string m_strLastText;
     fw::ComPtr<IZQTypeValidator> m_pValidator;
     std::unique_ptr<CLSQTextWindow> m_pErrorWnd;
