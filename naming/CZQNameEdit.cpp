@@ -67,6 +67,7 @@ std::span<const fw::MessageEntry<CZQNameEdit>> CZQNameEdit::MessageMap() {
         fw::BaseMap<CZQNameEdit>(),
         fw::On(WM_SIZE, &CZQNameEdit::OnSize),
         fw::On(WM_MOVE, &CZQNameEdit::OnMove),
+        fw::On(WM_SHOWWINDOW, &CZQNameEdit::OnShowWindow),
         fw::On(WM_DESTROY, &CZQNameEdit::OnDestroy),
     };
     return map;
@@ -77,7 +78,7 @@ std::span<const fw::MessageEntry<CZQNameEdit>> CZQNameEdit::MessageMap() {
 std::optional<LRESULT> CZQNameEdit::OnInitDialog(WPARAM, LPARAM) {
     m_pWnd = std::make_unique<CZQEditWnd>();
     if (!m_pWnd->SubclassDlgItem(IDC_GRID, WindowHandle())) m_pWnd.reset();
-    if (m_bShowErrorWnd) m_pErrorWnd = CreateErrorTextWindow(WindowHandle());
+    if (m_bShowErrorWnd) MakeErrorWindow();
     if (m_pWnd) {
         m_pWnd->Initialize(this);
         SetCellText(m_strText);  // a name given before the control was placed
@@ -109,8 +110,17 @@ void CZQNameEdit::PlaceErrorWindow() {
     m_pErrorWnd->PlaceWindow(POINT{r.left, r.bottom});
 }
 
+std::optional<LRESULT> CZQNameEdit::OnShowWindow(WPARAM wParam, LPARAM) {
+    // Sent before the change: the control's own visibility is the message's.
+    UpdateErrorWindow(wParam != 0);
+    return std::nullopt;
+}
+
 std::optional<LRESULT> CZQNameEdit::OnDestroy(WPARAM, LPARAM) {
     (void)restoreSelection();
+    // The text window lives in the container's window, which outlives this dialog.
+    m_pErrorWnd.reset();
+    m_bErrorShown = false;
     return 0;
 }
 
@@ -163,8 +173,26 @@ void CZQNameEdit::SetPickFieldColour() {
 
 void CZQNameEdit::ResetCellColour() { SetCellInterior(kWhite); }
 
+void CZQNameEdit::MakeErrorWindow() {
+    m_pErrorWnd = CreateErrorTextWindow(WindowHandle());
+    m_bErrorShown = false;
+}
+
+bool CZQNameEdit::IsControlVisible() const {
+    return WindowHandle() && (::GetWindowLongPtrA(WindowHandle(), GWL_STYLE) & WS_VISIBLE);
+}
+
 void CZQNameEdit::ShowErrorWindow(bool show) {
-    if (m_pErrorWnd) m_pErrorWnd->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
+    m_bErrorShown = show;
+    UpdateErrorWindow(IsControlVisible());
+}
+
+void CZQNameEdit::UpdateErrorWindow(bool controlVisible) {
+    if (!m_pErrorWnd) return;
+    const bool visible = m_bErrorShown && controlVisible;
+    // Placed at every showing: a form that moves the control's container moves no control.
+    if (visible) PlaceErrorWindow();
+    m_pErrorWnd->ShowWindow(visible ? SW_SHOWNA : SW_HIDE);
 }
 
 void CZQNameEdit::SetErrorText(BSTR text) {
@@ -172,7 +200,7 @@ void CZQNameEdit::SetErrorText(BSTR text) {
 }
 
 void CZQNameEdit::ClearRejectedText() {
-    if (!m_pErrorWnd || !m_pErrorWnd->IsWindowVisible()) return;
+    if (!m_pErrorWnd || !m_bErrorShown) return;
     if (!GetCellText().empty()) (void)setString(nullptr);
     ShowErrorWindow(false);
 }
@@ -347,7 +375,7 @@ STDMETHODIMP CZQNameEdit::CreateErrorWindow(long show) {
     return fw::ComCall([&]() -> HRESULT {
         // Before the control has a window only the wish is kept: WM_INITDIALOG makes the window.
         if (WindowHandle()) {
-            if (show && !m_bShowErrorWnd) m_pErrorWnd = CreateErrorTextWindow(WindowHandle());
+            if (show && !m_bShowErrorWnd) MakeErrorWindow();
             if (!show && m_bShowErrorWnd) m_pErrorWnd.reset();
         }
         m_bShowErrorWnd = show;

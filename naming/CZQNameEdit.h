@@ -75,6 +75,7 @@ private:
     std::optional<LRESULT> OnInitDialog(WPARAM, LPARAM);
     std::optional<LRESULT> OnSize(WPARAM, LPARAM);
     std::optional<LRESULT> OnMove(WPARAM, LPARAM);
+    std::optional<LRESULT> OnShowWindow(WPARAM, LPARAM);
     std::optional<LRESULT> OnDestroy(WPARAM, LPARAM);
 
     // The grid while its window lives; null before WM_INITDIALOG and after the dialog went.
@@ -88,7 +89,12 @@ private:
     void SetPickFieldColour();
     void ResetCellColour();
     void ClearRejectedText();
+    // The error text up or down as the control sees it; it shows only while the control does.
     void ShowErrorWindow(bool show);
+    // The error text window as the control's own visibility and m_bErrorShown have it.
+    void UpdateErrorWindow(bool controlVisible);
+    bool IsControlVisible() const;
+    void MakeErrorWindow();
     void SetErrorText(BSTR text);
     HRESULT EnsurePickControler();
     HRESULT AdvisePickControler();
@@ -116,6 +122,7 @@ private:
     std::string m_strLastText;
     fw::ComPtr<IZQTypeValidator> m_pValidator;
     std::unique_ptr<CLSQTextWindow> m_pErrorWnd;
+    bool m_bErrorShown = false;  // shown while the control is
     long m_bEnabled = TRUE;
     long m_bShowErrorWnd = TRUE;
 };
