@@ -1,5 +1,5 @@
 // The control in its container: hidden and shown, deactivated and closed, its container
-// moved by the form; the error text window under it goes along.
+// moved by the form, clicked from outside; the error text window under it goes along.
 #include "NameEditSupport.h"
 
 namespace nameedit {
@@ -20,6 +20,12 @@ protected:
         FocusGrid();
         Type("Nope");
         ASSERT_TRUE(ErrorShown());
+    }
+    // A click of the left button on the grid at `at` (client coordinates).
+    void Click(POINT at) {
+        const LPARAM where = MAKELPARAM(at.x, at.y);
+        ::SendMessageA(grid, WM_LBUTTONDOWN, MK_LBUTTON, where);
+        ::SendMessageA(grid, WM_LBUTTONUP, 0, where);
     }
 };
 
@@ -89,6 +95,20 @@ TEST_F(ContainerTest, TheErrorTextFollowsAContainerTheFormMoved) {
     EXPECT_EQ(text.left, control.left);
     EXPECT_EQ(text.top, control.bottom);
     Remove();
+}
+
+TEST_F(ContainerTest, AClickFromOutsideFiresOneSetFocus) {
+    Leave();
+    ASSERT_FALSE(::IsChild(dialog, ::GetFocus()));
+    RECT client{};
+    ::GetClientRect(grid, &client);
+    Click(POINT{client.right / 2, client.bottom / 2});
+    EXPECT_EQ(Events(), (Seq{"setFocus"}));
+    EXPECT_TRUE(::IsChild(grid, ::GetFocus()));  // the cell's editor has it
+
+    // A click in the cell's margin, outside its editor, while the control has the focus.
+    Click(POINT{1, 1});
+    EXPECT_EQ(Events(), (Seq{"setFocus"}));
 }
 
 }  // namespace
