@@ -24,17 +24,19 @@ int CZQControlBase::HostLevelFromControl(int controlLevel) {
 void CZQControlBase::ApplyCommandPickLevel() {
     if (commandPickLevel == 0) return;
     AppGraphicViewerPickParametersMgr& viewers = AppGraphicViewerPickParametersMgr::the();
-    // A second start while the command is in force would read our own level back and
-    // lose the viewers' level for good.
-    if (!commandApplied) savedPickLevel = ControlLevelFromHost(viewers.GetPickLevel());
+    // While a level of ours is in force the viewers' current level is ours: the saved one stays.
+    if (!commandApplied) {
+        savedPickLevel = ControlLevelFromHost(viewers.GetPickLevel());
+        if (commandPickLevel == savedPickLevel) return;  // nothing applied: the next start reads again
+    }
+    viewers.SetPickLevel(static_cast<eAppGVPickLevel>(HostLevelFromControl(commandPickLevel)));
     commandApplied = true;
-    if (commandPickLevel != savedPickLevel)
-        viewers.SetPickLevel(static_cast<eAppGVPickLevel>(HostLevelFromControl(commandPickLevel)));
 }
 
 void CZQControlBase::RestorePickLevel() {
+    // Only a level we applied is undone, whatever the command has become since.
+    if (!commandApplied) return;
     commandApplied = false;
-    if (savedPickLevel == 0 || savedPickLevel == commandPickLevel) return;
     AppGraphicViewerPickParametersMgr::the().SetPickLevel(
         static_cast<eAppGVPickLevel>(HostLevelFromControl(savedPickLevel)));
 }

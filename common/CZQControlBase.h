@@ -26,6 +26,7 @@ public:
 protected:
     long savedPickLevel = 0;    // the viewers' own level; 0: nothing saved
     long commandPickLevel = 0;  // the level asked for while picking; 0: no command
-    // The commanded level is in force: the viewers' current level is ours, not theirs.
+    // A commanded level was set on the viewers and not yet undone: their current level is
+    // ours, savedPickLevel theirs.
     bool commandApplied = false;
 };

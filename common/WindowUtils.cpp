@@ -111,13 +111,9 @@ std::unique_ptr<CLSQTextWindow> CreateErrorTextWindow(HWND control) {
 bool GetSingleSelectedComparable(IHBXSelectionInfo* info, fw::ComPtr<IMORBComparable>& out) {
     std::vector<IMORBComparable*> items;
     items.reserve(64);
-    const bool found = CApSelWrapper::the().getComparableItemsFromSelectionInfo(info, items);
-    // The host hands every item over with a reference of its own.
-    std::vector<fw::ComPtr<IMORBComparable>> owned;
-    owned.reserve(items.size());
-    for (IMORBComparable* item : items) owned.push_back(fw::ComPtr<IMORBComparable>::attach(item));
-    if (!found || owned.size() != 1) return false;
-    out = owned.front();
+    // The host lends the items: they live with the selection info, and none is released here.
+    if (!CApSelWrapper::the().getComparableItemsFromSelectionInfo(info, items) || items.size() != 1) return false;
+    out = fw::ComPtr<IMORBComparable>(items.front());
     return out.get() != nullptr;
 }
 

@@ -68,13 +68,19 @@ BOOL CZQEditWnd::OnEndEditing(ROWCOL, ROWCOL) {
     return TRUE;
 }
 
+bool CZQEditWnd::IsInside(HWND window) const {
+    return window && (window == GridWnd() || ::IsChild(GridWnd(), window));
+}
+
 BOOL CZQEditWnd::OnLButtonClickedRowCol(ROWCOL, ROWCOL, UINT, POINT) {
-    if (m_pOwner && ::GetFocus() != GridWnd()) m_pOwner->OnGridFocus();
+    // A click from outside already gave the grid the focus at button-down, and the cell's
+    // editor took it from there: that is the focus being inside, not elsewhere.
+    if (m_pOwner && !IsInside(::GetFocus())) m_pOwner->OnGridFocus();
     return TRUE;
 }
 
 void CZQEditWnd::OnGridSetFocus(HWND oldWnd) {
     // The focus coming back from the cell's own editor is no new focus.
-    if (oldWnd == GridWnd() || (oldWnd && IsParentWindow(oldWnd, GridWnd()))) return;
+    if (IsInside(oldWnd)) return;
     if (m_pOwner) m_pOwner->OnGridFocus();
 }

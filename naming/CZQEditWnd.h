@@ -22,6 +22,8 @@ public:
     void OnGridSetFocus(HWND oldWnd) override;
 
 private:
+    // The grid itself or a window inside it (the cell's editor).
+    bool IsInside(HWND window) const;
     // The test-automation agent's message; the agent service answers nothing yet.
     LRESULT OnAgentServiceMessage(WPARAM, LPARAM) { return 0; }
 

@@ -1,6 +1,7 @@
 #include "naming/CZQNameEdit.h"
 
 #include "HostWindows.h"
+#include "common/CZQPickSinkRelay.h"
 #include "common/WindowUtils.h"
 #include "framework/Bstr.h"
 #include "framework/Hresult.h"
@@ -30,11 +31,20 @@ CZQNameEdit::CZQNameEdit()
 
 CZQNameEdit::~CZQNameEdit() = default;
 
-HRESULT CZQNameEdit::FinalConstruct() { return CompositeControlBase::FinalConstruct(); }
+HRESULT CZQNameEdit::FinalConstruct() {
+    FW_RETURN_IF_FAILED(fw::MakeObject<CZQPickSinkRelay>(m_pPickSink, static_cast<IZQPickControlerEvents*>(this)));
+    return CompositeControlBase::FinalConstruct();
+}
 
 void CZQNameEdit::FinalRelease() {
     fw::ModuleState state;
+    // The controller's events no longer reach this object.
+    if (m_pPickSink) m_pPickSink->Detach();
     CompositeControlBase::FinalRelease();  // the dialog goes first: WM_DESTROY restores the selection
+    // Released while waiting for a pick without a dialog (never placed, or already gone):
+    // the host's focus and the controller's advise end here all the same.
+    (void)restoreSelection();
+    (void)m_pickEvents.reset();
     m_pPickControler.reset();
     m_pApp.reset();
     m_pValidator.reset();
@@ -57,6 +67,7 @@ std::span<const fw::MessageEntry<CZQNameEdit>> CZQNameEdit::MessageMap() {
         fw::BaseMap<CZQNameEdit>(),
         fw::On(WM_SIZE, &CZQNameEdit::OnSize),
         fw::On(WM_MOVE, &CZQNameEdit::OnMove),
+        fw::On(WM_SHOWWINDOW, &CZQNameEdit::OnShowWindow),
         fw::On(WM_DESTROY, &CZQNameEdit::OnDestroy),
     };
     return map;
@@ -67,7 +78,7 @@ std::span<const fw::MessageEntry<CZQNameEdit>> CZQNameEdit::MessageMap() {
 std::optional<LRESULT> CZQNameEdit::OnInitDialog(WPARAM, LPARAM) {
     m_pWnd = std::make_unique<CZQEditWnd>();
     if (!m_pWnd->SubclassDlgItem(IDC_GRID, WindowHandle())) m_pWnd.reset();
-    if (m_bShowErrorWnd) m_pErrorWnd = CreateErrorTextWindow(WindowHandle());
+    if (m_bShowErrorWnd) MakeErrorWindow();
     if (m_pWnd) {
         m_pWnd->Initialize(this);
         SetCellText(m_strText);  // a name given before the control was placed
@@ -99,8 +110,17 @@ void CZQNameEdit::PlaceErrorWindow() {
     m_pErrorWnd->PlaceWindow(POINT{r.left, r.bottom});
 }
 
+std::optional<LRESULT> CZQNameEdit::OnShowWindow(WPARAM wParam, LPARAM) {
+    // Sent before the change: the control's own visibility is the message's.
+    UpdateErrorWindow(wParam != 0);
+    return std::nullopt;
+}
+
 std::optional<LRESULT> CZQNameEdit::OnDestroy(WPARAM, LPARAM) {
     (void)restoreSelection();
+    // The text window lives in the container's window, which outlives this dialog.
+    m_pErrorWnd.reset();
+    m_bErrorShown = false;
     return 0;
 }
 
@@ -153,8 +173,26 @@ void CZQNameEdit::SetPickFieldColour() {
 
 void CZQNameEdit::ResetCellColour() { SetCellInterior(kWhite); }
 
+void CZQNameEdit::MakeErrorWindow() {
+    m_pErrorWnd = CreateErrorTextWindow(WindowHandle());
+    m_bErrorShown = false;
+}
+
+bool CZQNameEdit::IsControlVisible() const {
+    return WindowHandle() && (::GetWindowLongPtrA(WindowHandle(), GWL_STYLE) & WS_VISIBLE);
+}
+
 void CZQNameEdit::ShowErrorWindow(bool show) {
-    if (m_pErrorWnd) m_pErrorWnd->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
+    m_bErrorShown = show;
+    UpdateErrorWindow(IsControlVisible());
+}
+
+void CZQNameEdit::UpdateErrorWindow(bool controlVisible) {
+    if (!m_pErrorWnd) return;
+    const bool visible = m_bErrorShown && controlVisible;
+    // Placed at every showing: a form that moves the control's container moves no control.
+    if (visible) PlaceErrorWindow();
+    m_pErrorWnd->ShowWindow(visible ? SW_SHOWNA : SW_HIDE);
 }
 
 void CZQNameEdit::SetErrorText(BSTR text) {
@@ -162,7 +200,7 @@ void CZQNameEdit::SetErrorText(BSTR text) {
 }
 
 void CZQNameEdit::ClearRejectedText() {
-    if (!m_pErrorWnd || !m_pErrorWnd->IsWindowVisible()) return;
+    if (!m_pErrorWnd || !m_bErrorShown) return;
     if (!GetCellText().empty()) (void)setString(nullptr);
     ShowErrorWindow(false);
 }
@@ -337,7 +375,7 @@ STDMETHODIMP CZQNameEdit::CreateErrorWindow(long show) {
     return fw::ComCall([&]() -> HRESULT {
         // Before the control has a window only the wish is kept: WM_INITDIALOG makes the window.
         if (WindowHandle()) {
-            if (show && !m_bShowErrorWnd) m_pErrorWnd = CreateErrorTextWindow(WindowHandle());
+            if (show && !m_bShowErrorWnd) MakeErrorWindow();
             if (!show && m_bShowErrorWnd) m_pErrorWnd.reset();
         }
         m_bShowErrorWnd = show;
@@ -354,31 +392,17 @@ HRESULT CZQNameEdit::EnsurePickControler() {
 }
 
 HRESULT CZQNameEdit::AdvisePickControler() {
-    if (m_bPickAdvised) return S_OK;
-    // A failed creation is not an advise: the next setFocus tries again.
+    if (m_pickEvents) return S_OK;
+    // A failed creation or advise leaves no connection: the next setFocus tries again.
     FW_RETURN_IF_FAILED(EnsurePickControler());
-    HRESULT hr = E_FAIL;
-    if (auto container = m_pPickControler.try_query<IConnectionPointContainer>()) {
-        fw::ComPtr<IConnectionPoint> point;
-        hr = container->FindConnectionPoint(DIID__IZQPickControlerEvents, point.put());
-        if (SUCCEEDED(hr)) hr = point->Advise(ControllingUnknown(), &m_dwPickCookie);
-    }
-    m_bPickAdvised = true;
-    return hr;
+    return m_pickEvents.Advise(m_pPickControler.get(), DIID__IZQPickControlerEvents,
+                               static_cast<IZQPickControlerEvents*>(m_pPickSink.get()));
 }
 
 HRESULT CZQNameEdit::UnadvisePickControler() {
-    HRESULT hr = E_FAIL;
-    if (m_pPickControler && m_bPickAdvised) {
-        m_bPickAdvised = false;  // before the call: the controller may call back into us
-        if (auto container = m_pPickControler.try_query<IConnectionPointContainer>()) {
-            fw::ComPtr<IConnectionPoint> point;
-            hr = container->FindConnectionPoint(DIID__IZQPickControlerEvents, point.put());
-            if (SUCCEEDED(hr)) hr = point->Unadvise(m_dwPickCookie);
-        }
-    }
-    m_bPickAdvised = false;
-    return hr;
+    // Empty before the controller is called, which may call back into us.
+    const HRESULT hr = m_pickEvents.reset();
+    return hr == S_FALSE ? S_OK : hr;
 }
 
 STDMETHODIMP CZQNameEdit::setFocus() {

@@ -13,10 +13,12 @@
 #include "common/CZQControlBase.h"
 #include "framework/CompositeControl.h"
 #include "framework/Dispatch.h"
-#include "naming/CZQPickSinkDispatch.h"
+#include "common/CZQPickSinkDispatch.h"
+#include "framework/Connection.h"
 
 class CLSQTextWindow;
 class CZQEditWnd;
+class CZQPickSinkRelay;
 
 class CZQNameEdit : public fw::Dispatch<IZQNameEdit2>,
                     public fw::CompositeControl<CZQNameEdit>,
@@ -73,6 +75,7 @@ private:
     std::optional<LRESULT> OnInitDialog(WPARAM, LPARAM);
     std::optional<LRESULT> OnSize(WPARAM, LPARAM);
     std::optional<LRESULT> OnMove(WPARAM, LPARAM);
+    std::optional<LRESULT> OnShowWindow(WPARAM, LPARAM);
     std::optional<LRESULT> OnDestroy(WPARAM, LPARAM);
 
     // The grid while its window lives; null before WM_INITDIALOG and after the dialog went.
@@ -86,7 +89,12 @@ private:
     void SetPickFieldColour();
     void ResetCellColour();
     void ClearRejectedText();
+    // The error text up or down as the control sees it; it shows only while the control does.
     void ShowErrorWindow(bool show);
+    // The error text window as the control's own visibility and m_bErrorShown have it.
+    void UpdateErrorWindow(bool controlVisible);
+    bool IsControlVisible() const;
+    void MakeErrorWindow();
     void SetErrorText(BSTR text);
     HRESULT EnsurePickControler();
     HRESULT AdvisePickControler();
@@ -105,14 +113,16 @@ private:
     std::unique_ptr<CZQEditWnd> m_pWnd;
     fw::ComPtr<IHBXApplication> m_pApp;
     fw::ComPtr<IZQPickControler2> m_pPickControler;
+    // What the controller holds in place of this object (see CZQPickSinkRelay), and its advise.
+    fw::ObjectPtr<CZQPickSinkRelay> m_pPickSink;
+    fw::Connection m_pickEvents;
     bool m_bExistObj = true;
     bool m_bDisabled = false;
-    bool m_bPickAdvised = false;
     bool m_bModified = false;
-    DWORD m_dwPickCookie = 0;
     std::string m_strLastText;
     fw::ComPtr<IZQTypeValidator> m_pValidator;
     std::unique_ptr<CLSQTextWindow> m_pErrorWnd;
+    bool m_bErrorShown = false;  // shown while the control is
     long m_bEnabled = TRUE;
     long m_bShowErrorWnd = TRUE;
 };

@@ -112,9 +112,9 @@ STDMETHODIMP CZQPickControler::initialize(IHBXApplication* pApp) {
 
 STDMETHODIMP CZQPickControler::SetPickProviders(IDispatchCollection* pTempSelectionClients) {
     return fw::ComCall([&] {
-        // Nothing to take the providers from: the list stays as it is.
-        FW_RETURN_HR_IF_NULL(E_POINTER, pTempSelectionClients);
+        // Given providers, even none, end the defaults; without a collection the list stays.
         m_bUseDefaultProviders = FALSE;
+        FW_RETURN_HR_IF_NULL(E_POINTER, pTempSelectionClients);
         FW_RETURN_HR_IF_NULL(E_POINTER, m_pProviders.get());
         fw::ComPtr<IPickProviderList> list;
         FW_RETURN_IF_FAILED(m_pProviders.query(list));

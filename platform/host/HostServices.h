@@ -43,7 +43,8 @@ class HOST_API CApSelWrapper {
 public:
     static CApSelWrapper& the();
     bool getLastPickFromSelectionInfo(IHBXSelectionInfo* info, CApPickWrapperObject& pick);
-    // Each item is AddRef'd; the caller releases them.
+    // The items are borrowed: the selection info keeps them alive as long as it lives, and
+    // the caller releases none of them (it AddRefs one it keeps beyond that).
     bool getComparableItemsFromSelectionInfo(IHBXSelectionInfo* info, std::vector<IMORBComparable*>& items);
     bool getCurrentSelection(IHBXApplication* application, std::vector<ApiId>& ids);
     bool setCurrentSelection(IHBXApplication* application, const std::vector<ApiId>& ids);

@@ -39,6 +39,7 @@ HRESULT SelectionInfo::Make(IHBXPickInfo* pick, const std::vector<ApiId>& select
         FW_RETURN_IF_FAILED(fw::MakeObject<SelectionInfo>(info));
         info->pick_.reset(pick);
         info->selected_ = selected;
+        info->items_.resize(selected.size());
         *out = info.detach();
         return S_OK;
     });
@@ -63,8 +64,11 @@ STDMETHODIMP SelectionInfo::GetObjAt(long index, IMORBComparable** obj) {
     FW_RETURN_HR_IF_NULL(E_POINTER, obj);
     *obj = nullptr;
     if (index < 0 || static_cast<size_t>(index) >= selected_.size()) return E_INVALIDARG;
-    ITApiObj* ref = nullptr;
-    FW_RETURN_IF_FAILED(TApiObj::Make(selected_[static_cast<size_t>(index)], &ref));
-    *obj = ref;
-    return S_OK;
+    fw::ComPtr<IMORBComparable>& item = items_[static_cast<size_t>(index)];
+    if (!item) {
+        ITApiObj* ref = nullptr;
+        FW_RETURN_IF_FAILED(TApiObj::Make(selected_[static_cast<size_t>(index)], &ref));
+        item = fw::ComPtr<IMORBComparable>::attach(ref);
+    }
+    return item.copy_to(obj);
 }

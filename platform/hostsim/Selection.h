@@ -37,4 +37,6 @@ public:
 private:
     fw::ComPtr<IHBXPickInfo> pick_;
     std::vector<ApiId> selected_;
+    // Made at the first GetObjAt and kept: the selection wrapper lends them out.
+    std::vector<fw::ComPtr<IMORBComparable>> items_;
 };

@@ -110,13 +110,14 @@ bool CApSelWrapper::getComparableItemsFromSelectionInfo(IHBXSelectionInfo* info,
     return HostCallOf("CApSelWrapper::getComparableItemsFromSelectionInfo", [&] {
         long count = 0;
         if (!info || FAILED(info->GetCount(&count))) return false;
-        std::vector<fw::ComPtr<IMORBComparable>> found;
+        std::vector<IMORBComparable*> found;
         for (long i = 0; i < count; ++i) {
+            // Lent, not given: the selection info holds the item as long as it lives.
             fw::ComPtr<IMORBComparable> item;
             if (FAILED(info->GetObjAt(i, item.put()))) return false;
-            found.push_back(std::move(item));
+            found.push_back(item.get());
         }
-        for (auto& item : found) items.push_back(item.detach());
+        items.insert(items.end(), found.begin(), found.end());
         return true;
     }, static_cast<const void*>(info));
 }

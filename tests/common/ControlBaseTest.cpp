@@ -104,13 +104,41 @@ TEST(CZQControlBase, RepeatedStartKeepsTheViewersOwnLevel) {
     EXPECT_THAT(TakePickCalls(), ElementsAre("set 0"));
     EXPECT_EQ(ViewerLevel(), 0);
 
-    // The saved level stays: a second restore sets it again, and the next pick reads anew.
+    // Restored once: a second restore leaves the viewers alone, and the next pick reads anew.
     control.RestorePickLevel();
-    EXPECT_THAT(TakePickCalls(), ElementsAre("set 0"));
+    EXPECT_THAT(TakePickCalls(), ElementsAre());
     SetViewerLevel(1);
     control.ApplyCommandPickLevel();
     EXPECT_THAT(TakePickCalls(), ElementsAre("get", "set 2"));
     EXPECT_EQ(control.Saved(), 1);
+}
+
+TEST(CZQControlBase, WhatWasAppliedIsWhatIsRestored) {
+    {
+        SCOPED_TRACE("a start that applied nothing reads the viewers again at the next");
+        SetViewerLevel(1);
+        Control control;
+        ASSERT_EQ(control.put_commandPickLevel(1), S_OK);
+        control.ApplyCommandPickLevel();
+        EXPECT_THAT(TakePickCalls(), ElementsAre("get"));
+        SetViewerLevel(0);  // the user changes the viewers' level meanwhile
+        control.ApplyCommandPickLevel();
+        EXPECT_THAT(TakePickCalls(), ElementsAre("get", "set 1"));
+        control.RestorePickLevel();
+        EXPECT_THAT(TakePickCalls(), ElementsAre("set 0"));
+    }
+    {
+        SCOPED_TRACE("a command changed to the saved level before the restore");
+        SetViewerLevel(1);
+        Control control;
+        ASSERT_EQ(control.put_commandPickLevel(3), S_OK);
+        control.ApplyCommandPickLevel();
+        EXPECT_THAT(TakePickCalls(), ElementsAre("get", "set 2"));
+        ASSERT_EQ(control.put_commandPickLevel(1), S_OK);
+        control.RestorePickLevel();
+        EXPECT_THAT(TakePickCalls(), ElementsAre("set 1"));
+        EXPECT_EQ(ViewerLevel(), 1);
+    }
 }
 
 TEST(CZQControlBase, CommandPickLevelProperty) {

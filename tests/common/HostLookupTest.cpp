@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "HostApi.h"
 #include "HostSim.h"
 #include "ZQControls.h"
 #include "common/WindowUtils.h"
+#include "framework/Bstr.h"
+#include "framework/ComObject.h"
+#include "framework/Connection.h"
 
 namespace {
 
@@ -93,6 +97,16 @@ TEST(GetSingleSelectedComparable, OnlyExactlyOneAndNoReferenceLeft) {
     EXPECT_EQ(a.refs, 0);
 }
 
+TEST(SelectionWrapper, LendsTheItemsItHandsOver) {
+    CountedComparable a;
+    FakeSelection selection;
+    selection.items = {&a};
+    std::vector<IMORBComparable*> items;
+    ASSERT_TRUE(CApSelWrapper::the().getComparableItemsFromSelectionInfo(&selection, items));
+    EXPECT_EQ(items, std::vector<IMORBComparable*>{&a});
+    EXPECT_EQ(a.refs, 0);  // nothing for the caller to release
+}
+
 // An IZQFrame with fixed values.
 class FixedFrame : public IZQFrame {
 public:
@@ -135,6 +149,69 @@ protected:
         ASSERT_TRUE(hostsimLoadScene(std::wstring(path.begin(), path.end()), error)) << error;
     }
 };
+
+// A focus holder that reads each selection's comparables through the wrapper, as the
+// library does, while the host's selection info is alive.
+class SelectionReader : public fw::ObjectRoot, public IHBXSelectionEvents, public IHBXUIFocusClient {
+public:
+    using Interfaces = fw::InterfaceTable<fw::Iface<IHBXSelectionEvents>, fw::Iface<IHBXUIFocusClient>>;
+    HRESULT QueryInterfaceExtra(REFIID riid, void** ppv) {
+        if (riid != DIID_HBXSelectionEvents) return E_NOINTERFACE;
+        auto* events = static_cast<IHBXSelectionEvents*>(this);
+        events->AddRef();
+        *ppv = events;
+        return S_OK;
+    }
+    STDMETHODIMP SelectionChanged(IHBXSelectionInfo* info) override {
+        std::vector<IMORBComparable*> items;
+        if (!CApSelWrapper::the().getComparableItemsFromSelectionInfo(info, items)) return E_FAIL;
+        for (size_t i = 0; i < items.size(); ++i) {
+            ComPtr<IMORBComparable> again;
+            if (FAILED(info->GetObjAt(static_cast<long>(i), again.put())) || again.get() != items[i]) {
+                read.push_back("not the info's own");
+                continue;
+            }
+            ComPtr<ITApiObj> object;
+            ApiId id;
+            const bool named = SUCCEEDED(items[i]->QueryInterface(IID_ITApiObj, object.put_void())) &&
+                               ITApiObj2ApiId(object.get(), id);
+            read.push_back(named ? id.id() : "?");
+        }
+        return S_OK;
+    }
+    STDMETHODIMP SelectionCleared() override { return E_NOTIMPL; }
+    STDMETHODIMP PreselectionChanged(IHBXSelectionInfo*) override { return E_NOTIMPL; }
+    STDMETHODIMP SelectionFocusChanged() override { return E_NOTIMPL; }
+    STDMETHODIMP FocusTakenAway(long* flag) override { return *flag = 1, S_OK; }
+    std::vector<std::string> read;
+};
+
+TEST_F(WeldCellScene, TheHostsSelectionInfoKeepsTheItemsItLends) {
+    ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    {
+        ComPtr<IHBXApplication> app;
+        ASSERT_EQ(hostsimGetApplication(app.put()), S_OK);
+        ComPtr<ISelectionFocusManager> focus;
+        ASSERT_EQ(app.try_query<IHostObjectServer>()->GetHostObject(
+                      GUID_SelectionFocusManager, fw::Bstr(L"Selection Focus Manager").get(),
+                      IID_ISelectionFocusManager, focus.put_unknown()),
+                  S_OK);
+        fw::ObjectPtr<SelectionReader> reader;
+        ASSERT_EQ(fw::MakeObject<SelectionReader>(reader), S_OK);
+        ComPtr<IUnknown> source;
+        ASSERT_EQ(focus->GetEventSource(source.put()), S_OK);
+        fw::Connection events;
+        ASSERT_EQ(events.Advise(source.get(), DIID_HBXSelectionEvents, static_cast<IHBXSelectionEvents*>(reader.get())),
+                  S_OK);
+        DWORD cookie = 0;
+        long active = 0;
+        ASSERT_EQ(focus->TakeFocus(nullptr, reader.get(), &cookie, &active), S_OK);
+        ASSERT_TRUE(hostsimPick(ApiId("gun_1")));
+        EXPECT_EQ(reader->read, std::vector<std::string>{"gun_1"});
+        EXPECT_EQ(focus->ReleaseFocus(cookie), S_OK);
+    }
+    ::CoUninitialize();
+}
 
 TEST_F(WeldCellScene, LocationTransformationOfAnObject) {
     bool isLocation = false;

@@ -2,6 +2,8 @@
 // validators that write nothing, and its argument checks.
 #include "NameEditSupport.h"
 
+#include <olectl.h>
+
 namespace nameedit {
 namespace {
 
@@ -142,6 +144,126 @@ TEST_F(NameEditTest, AFailedPickControllerCreationIsTriedAgainAtTheNextFocus) {
     EXPECT_NE(hostsimFocusCookie(), 0u);
     ASSERT_TRUE(hostsimPick(ApiId("gun_2")));
     EXPECT_EQ(String(), L"WeldGun_B");
+}
+
+// A pick controller that cannot be advised, in place of the library's for the length of a
+// test: its class object is registered in the process, which CoCreateInstance asks first.
+class UnadvisableControler : public fw::ObjectRoot, public IZQPickControler2, public IConnectionPointContainer,
+                             public IConnectionPoint {
+public:
+    using Interfaces = fw::InterfaceTable<fw::Iface<IZQPickControler2, IDispatch, IZQPickControler>,
+                                          fw::Iface<IConnectionPointContainer>>;
+    explicit UnadvisableControler(bool hasPoint) : m_hasPoint(hasPoint) {}
+
+    STDMETHODIMP GetTypeInfoCount(UINT* n) override { return *n = 0, S_OK; }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
+    STDMETHODIMP activate(IHBXApplication*) override { return ++activations, S_OK; }
+    STDMETHODIMP deactivate() override { return S_OK; }
+    STDMETHODIMP setCursor(IPicture*) override { return S_OK; }
+    STDMETHODIMP initialize(IHBXApplication*) override { return S_OK; }
+    STDMETHODIMP SetPickProviders(IDispatchCollection*) override { return S_OK; }
+    STDMETHODIMP EnablePickOfTransientObj(long) override { return S_OK; }
+
+    STDMETHODIMP EnumConnectionPoints(IEnumConnectionPoints**) override { return E_NOTIMPL; }
+    STDMETHODIMP FindConnectionPoint(REFIID, IConnectionPoint** point) override {
+        *point = nullptr;
+        if (!m_hasPoint) return CONNECT_E_NOCONNECTION;
+        *point = this;
+        (*point)->AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP GetConnectionInterface(IID* iid) override { return *iid = DIID__IZQPickControlerEvents, S_OK; }
+    STDMETHODIMP GetConnectionPointContainer(IConnectionPointContainer** container) override {
+        *container = this;
+        (*container)->AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP Advise(IUnknown*, DWORD* cookie) override {
+        ++advises;
+        *cookie = 0;
+        return CONNECT_E_CANNOTCONNECT;
+    }
+    STDMETHODIMP Unadvise(DWORD) override { return CONNECT_E_NOCONNECTION; }
+    STDMETHODIMP EnumConnections(IEnumConnections**) override { return E_NOTIMPL; }
+
+    int activations = 0;
+    int advises = 0;
+
+private:
+    bool m_hasPoint;
+};
+
+// Hands out one object of the test's, registered as the pick controller's class.
+class SingleObjectFactory : public IClassFactory {
+public:
+    explicit SingleObjectFactory(IUnknown* object) : m_object(object) {
+        result = ::CoRegisterClassObject(CLSID_ZQPickControler, this, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
+                                         &m_cookie);
+    }
+    ~SingleObjectFactory() {
+        if (SUCCEEDED(result)) ::CoRevokeClassObject(m_cookie);
+    }
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+        *ppv = nullptr;
+        if (riid != IID_IUnknown && riid != IID_IClassFactory) return E_NOINTERFACE;
+        *ppv = static_cast<IClassFactory*>(this);
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override {
+        *ppv = nullptr;
+        if (outer) return CLASS_E_NOAGGREGATION;
+        return m_object->QueryInterface(riid, ppv);
+    }
+    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
+    HRESULT result;
+
+private:
+    IUnknown* m_object;
+    DWORD m_cookie = 0;
+};
+
+TEST_F(NameEditTest, AControllerThatCannotBeAdvisedIsNeverActivated) {
+    for (const bool hasPoint : {false, true}) {
+        SCOPED_TRACE(hasPoint ? "the advise refused" : "no connection point");
+        Remove();
+        Place(std::make_unique<AxHost>(kNameEditClsid));
+        ASSERT_EQ(edit->setApplication(app.get()), S_OK);
+        fw::ObjectPtr<UnadvisableControler> controler;
+        ASSERT_EQ(fw::MakeObject<UnadvisableControler>(controler, hasPoint), S_OK);
+        SingleObjectFactory factory(static_cast<IZQPickControler2*>(controler.get()));
+        ASSERT_EQ(factory.result, S_OK);
+        // Each focus tries the advise again and reports its failure; picking never starts.
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            EXPECT_TRUE(FAILED(edit->setFocus())) << attempt;
+            EXPECT_EQ(controler->advises, hasPoint ? attempt : 0);
+        }
+        EXPECT_EQ(controler->activations, 0);
+        EXPECT_EQ(edit->restoreSelection(), S_OK);
+        Remove();
+    }
+}
+
+TEST_F(NameEditTest, TheLastReleaseOfAControlWaitingForAPickEndsIt) {
+    // A script client's control, never placed: setFocus starts picking; no restoreSelection.
+    fw::ComPtr<IZQNameEdit2> unplaced = MakeUnplaced();
+    ASSERT_TRUE(unplaced);
+    ASSERT_EQ(unplaced->setApplication(app.get()), S_OK);
+    ASSERT_EQ(unplaced->setFocus(), S_OK);
+    ASSERT_NE(hostsimFocusCookie(), 0u);
+    unplaced.reset();
+    EXPECT_EQ(hostsimFocusCookie(), 0u);  // the control and its controller went
+
+    // Nothing of the library stays alive once the placed control is gone too.
+    Remove();
+    recorder.reset();
+    using CanUnloadFn = HRESULT(__stdcall*)();
+    auto canUnload = reinterpret_cast<CanUnloadFn>(::GetProcAddress(::GetModuleHandleW(L"ZQControls.dll"), "DllCanUnloadNow"));
+    ASSERT_NE(canUnload, nullptr);
+    EXPECT_EQ(canUnload(), S_OK);
 }
 
 TEST_F(NameEditTest, SetApplicationReleasesTheApplicationItReplaces) {

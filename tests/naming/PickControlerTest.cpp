@@ -335,6 +335,14 @@ TEST_F(PickControler, GivenProvidersReplaceTheDefaults) {
     EXPECT_EQ(sink->events, Events{"Picked part_1"});
 }
 
+TEST_F(PickControler, NullProvidersAreRefusedYetEndTheDefaults) {
+    hostsimClearCallLog();
+    EXPECT_EQ(controler->SetPickProviders(nullptr), E_POINTER);
+    ASSERT_EQ(controler->activate(app.get()), S_OK);
+    // The caller chose its own providers: no default viewer is offered.
+    EXPECT_EQ(CallsOf({kRoles, kAdd, kTakeFocus}), (std::vector<std::string>{kTakeFocus + "(object)"}));
+}
+
 TEST_F(PickControler, HostFailuresAnswerTheCallerAndTheDefaultsAreNotRetried) {
     EXPECT_EQ(controler->initialize(nullptr), E_FAIL);
     hostsimSetFailure("IHostObjectServer::GetHostObject");

@@ -1,4 +1,4 @@
-#include "naming/CZQPickSinkDispatch.h"
+#include "common/CZQPickSinkDispatch.h"
 
 #include "framework/ComPtr.h"
 #include "framework/Variant.h"
