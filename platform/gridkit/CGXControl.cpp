@@ -13,6 +13,12 @@ void CGXControl::Init(ROWCOL row, ROWCOL col) {
     if (!m_bActive) Reset();
 }
 
+void CGXControl::FollowCell(ROWCOL row, ROWCOL col) {
+    m_nRow = row;
+    m_nCol = col;
+    if (m_bActive) Refresh();
+}
+
 BOOL CGXControl::OnStartEditing() { return m_pGrid->OnStartEditing(m_nRow, m_nCol); }
 
 BOOL CGXControl::GetValue(std::string& value) const {

@@ -20,6 +20,9 @@ public:
 
     // Binds the control to a cell (the current cell); does not open an editor.
     virtual void Init(ROWCOL row, ROWCOL col);
+    // The cell moved (rows or columns inserted or removed before it): the control
+    // follows; an open editor keeps its text and modified state.
+    virtual void FollowCell(ROWCOL row, ROWCOL col);
     ROWCOL GetRow() const { return m_nRow; }
     ROWCOL GetCol() const { return m_nCol; }
 

@@ -64,10 +64,7 @@ bool CGXGridCore::InGrid(ROWCOL row, ROWCOL col) const {
 
 BOOL CGXGridCore::SetRowCount(ROWCOL count, UINT flags) {
     if (count == GX_INVALID) return FALSE;
-    if (m_nCurRow != GX_INVALID && m_nCurRow > count) {
-        if (CGXControl* ctl = GetCurrentCellControl()) ctl->SetActive(FALSE);
-        m_nCurRow = m_nCurCol = GX_INVALID;
-    }
+    if (m_nCurRow != GX_INVALID && m_nCurRow > count) DropCurrentCell();
     m_data.SetRowCount(count);
     m_nTopRow = std::clamp<ROWCOL>(m_nTopRow, 1, std::max<ROWCOL>(count, 1));
     m_param.GetRangeList()->Subtract(CGXRange(count + 1, 0, GX_INVALID - 1, GX_INVALID - 1));
@@ -78,10 +75,7 @@ BOOL CGXGridCore::SetRowCount(ROWCOL count, UINT flags) {
 
 BOOL CGXGridCore::SetColCount(ROWCOL count, UINT flags) {
     if (count == GX_INVALID) return FALSE;
-    if (m_nCurCol != GX_INVALID && m_nCurCol > count) {
-        if (CGXControl* ctl = GetCurrentCellControl()) ctl->SetActive(FALSE);
-        m_nCurRow = m_nCurCol = GX_INVALID;
-    }
+    if (m_nCurCol != GX_INVALID && m_nCurCol > count) DropCurrentCell();
     m_data.SetColCount(count);
     m_nLeftCol = std::clamp<ROWCOL>(m_nLeftCol, 1, std::max<ROWCOL>(count, 1));
     m_param.GetRangeList()->Subtract(CGXRange(0, count + 1, GX_INVALID - 1, GX_INVALID - 1));
@@ -90,20 +84,19 @@ BOOL CGXGridCore::SetColCount(ROWCOL count, UINT flags) {
     return TRUE;
 }
 
+void CGXGridCore::DropCurrentCell() {
+    CancelEditing();  // the ordinary hooks; the cell goes whatever they answer
+    if (CGXControl* ctl = GetCurrentCellControl(); ctl && ctl->IsActive()) ctl->SetActive(FALSE);
+    m_nCurRow = m_nCurCol = GX_INVALID;
+}
+
 BOOL CGXGridCore::InsertRows(ROWCOL row, ROWCOL count, UINT flags) {
-    if (row == GX_INVALID || !m_data.InsertRows(row, count)) return FALSE;
+    if (row == GX_INVALID) return FALSE;
+    CGXControl* ctl = GetCurrentCellControl();  // looked up before the cells move
+    if (!m_data.InsertRows(row, count)) return FALSE;
     if (m_nCurRow != GX_INVALID && m_nCurRow >= row) {
         m_nCurRow += count;
-        if (CGXControl* ctl = GetCurrentCellControl(); ctl && ctl->GetRow() != GX_INVALID) {
-            const bool active = ctl->IsActive(), modified = ctl->GetModify();
-            std::string text;
-            ctl->GetValue(text);
-            ctl->Init(m_nCurRow, m_nCurCol);  // the editor follows its cell
-            if (active) {
-                ctl->SetActive(TRUE);
-                if (modified) { ctl->SetCurrentText(text); ctl->SetModify(TRUE); }
-            }
-        }
+        if (ctl) ctl->FollowCell(m_nCurRow, m_nCurCol);
     }
     UpdateScrollbars();
     Redraw(flags);
@@ -112,18 +105,16 @@ BOOL CGXGridCore::InsertRows(ROWCOL row, ROWCOL count, UINT flags) {
 
 BOOL CGXGridCore::RemoveRows(ROWCOL from, ROWCOL to, UINT flags) {
     if (from == GX_INVALID || to == GX_INVALID || from > to || from == 0 || to > GetRowCount()) return FALSE;
+    CGXControl* ctl = nullptr;
     if (m_nCurRow != GX_INVALID && m_nCurRow >= from) {
-        CGXControl* ctl = GetCurrentCellControl();
-        if (m_nCurRow <= to) {
-            // The current cell goes with its row; an open edit of it is dropped.
-            if (ctl) ctl->SetActive(FALSE);
-            m_nCurRow = m_nCurCol = GX_INVALID;
-        } else {
-            m_nCurRow -= to - from + 1;
-            if (ctl && !ctl->IsActive()) ctl->Init(m_nCurRow, m_nCurCol);
-        }
+        if (m_nCurRow <= to) DropCurrentCell();  // the current cell goes with its row
+        else ctl = GetCurrentCellControl();      // looked up before the cells move
     }
     m_data.RemoveRows(from, to);
+    if (ctl) {
+        m_nCurRow -= to - from + 1;
+        ctl->FollowCell(m_nCurRow, m_nCurCol);
+    }
     m_param.GetRangeList()->Subtract(CGXRange(from, 0, GX_INVALID - 1, GX_INVALID - 1));
     m_nTopRow = std::clamp<ROWCOL>(m_nTopRow, 1, std::max<ROWCOL>(GetRowCount(), 1));
     UpdateScrollbars();
@@ -132,10 +123,12 @@ BOOL CGXGridCore::RemoveRows(ROWCOL from, ROWCOL to, UINT flags) {
 }
 
 BOOL CGXGridCore::InsertCols(ROWCOL col, ROWCOL count, UINT flags) {
-    if (col == GX_INVALID || !m_data.InsertCols(col, count)) return FALSE;
+    if (col == GX_INVALID) return FALSE;
+    CGXControl* ctl = GetCurrentCellControl();
+    if (!m_data.InsertCols(col, count)) return FALSE;
     if (m_nCurCol != GX_INVALID && m_nCurCol >= col) {
-        if (CGXControl* ctl = GetCurrentCellControl()) ctl->SetActive(FALSE);
         m_nCurCol += count;
+        if (ctl) ctl->FollowCell(m_nCurRow, m_nCurCol);
     }
     UpdateScrollbars();
     Redraw(flags);
@@ -144,12 +137,16 @@ BOOL CGXGridCore::InsertCols(ROWCOL col, ROWCOL count, UINT flags) {
 
 BOOL CGXGridCore::RemoveCols(ROWCOL from, ROWCOL to, UINT flags) {
     if (from == GX_INVALID || to == GX_INVALID || from == 0 || from > to || to > GetColCount()) return FALSE;
+    CGXControl* ctl = nullptr;
     if (m_nCurCol != GX_INVALID && m_nCurCol >= from) {
-        if (CGXControl* ctl = GetCurrentCellControl()) ctl->SetActive(FALSE);
-        if (m_nCurCol <= to) m_nCurRow = m_nCurCol = GX_INVALID;
-        else m_nCurCol -= to - from + 1;
+        if (m_nCurCol <= to) DropCurrentCell();
+        else ctl = GetCurrentCellControl();
     }
     m_data.RemoveCols(from, to);
+    if (ctl) {
+        m_nCurCol -= to - from + 1;
+        ctl->FollowCell(m_nCurRow, m_nCurCol);
+    }
     m_param.GetRangeList()->Subtract(CGXRange(0, from, GX_INVALID - 1, GX_INVALID - 1));
     UpdateScrollbars();
     Redraw(flags);

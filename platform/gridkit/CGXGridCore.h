@@ -40,7 +40,9 @@ public:
     BOOL SetColCount(ROWCOL count, UINT flags = GX_SMART);
     ROWCOL GetRowCount() const { return m_data.GetRowCount(); }
     ROWCOL GetColCount() const { return m_data.GetColCount(); }
-    // Inserts `count` rows before `row` (row count + 1 appends).
+    // Inserts `count` rows before `row` (row count + 1 appends). An open editor
+    // follows its cell, typed text and modified state kept; removing the edited
+    // row or column itself, or shrinking past it, cancels the edit (OnCancelEditing).
     BOOL InsertRows(ROWCOL row, ROWCOL count, UINT flags = GX_SMART);
     BOOL RemoveRows(ROWCOL from, ROWCOL to, UINT flags = GX_SMART);
     BOOL InsertCols(ROWCOL col, ROWCOL count, UINT flags = GX_SMART);
@@ -201,6 +203,8 @@ protected:
 
 private:
     struct LeaveGuard;
+    // The current cell goes away with its row or column: an open edit is cancelled.
+    void DropCurrentCell();
     bool InGrid(ROWCOL row, ROWCOL col) const;
     CGXRange ClampRange(const CGXRange& range) const;
     BOOL WriteStyle(const CGXRange& range, const CGXStyle& style, GXModifyType mt, UINT flags);
