@@ -1,7 +1,7 @@
 #include "gridkit/CGXCheckBox.h"
 
 #include "gridkit/CGXGridCore.h"
-#include "gridkit/GXHandle.h"
+#include "gridkit/GXSelectObject.h"
 
 #include <algorithm>
 

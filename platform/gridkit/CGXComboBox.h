@@ -2,8 +2,8 @@
 // A real drop-down COMBOBOX window over the cell while it is being edited.
 // The drop-down list holds the cell's choice list ("\n"-separated); a choice
 // or typed text is one user change each (CBN_SELCHANGE, CBN_EDITCHANGE).
+#include "framework/UniqueAny.h"
 #include "gridkit/CGXControl.h"
-#include "gridkit/GXHandle.h"
 
 class CGXComboBox : public CGXControl {
 public:
@@ -42,7 +42,7 @@ private:
     HWND EditChild() const;
 
     WORD m_nId;
-    GXWindowHandle m_wnd;
+    fw::UniqueWindow m_wnd;
     std::string m_strLoadedList;
     bool m_bListLoaded = false;
     bool m_bSettingText = false;

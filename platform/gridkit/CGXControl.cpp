@@ -3,7 +3,7 @@
 #include <commctrl.h>
 
 #include "gridkit/CGXGridCore.h"
-#include "gridkit/GXHandle.h"
+#include "gridkit/GXSelectObject.h"
 #include "gridkit/GXKit.h"
 
 void CGXControl::Init(ROWCOL row, ROWCOL col) {

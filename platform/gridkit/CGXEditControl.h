@@ -1,7 +1,7 @@
 #pragma once
 // A real EDIT window laid over the cell while it is being edited.
+#include "framework/UniqueAny.h"
 #include "gridkit/CGXControl.h"
-#include "gridkit/GXHandle.h"
 
 class CGXEditControl : public CGXControl {
 public:
@@ -28,7 +28,7 @@ protected:
     void SetWindowTextQuiet(const std::string& text);
 
     WORD m_nId;
-    GXWindowHandle m_wnd;
+    fw::UniqueWindow m_wnd;
     bool m_bSettingText = false;  // our own SetWindowText is not a user change
     bool m_bForwarding = false;
 };

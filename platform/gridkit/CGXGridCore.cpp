@@ -1,5 +1,6 @@
 // CGXGridCore: set-up, shape, styles and values, the cell controls, the hooks.
 #include "gridkit/CGXGridCore.h"
+#include "gridkit/GXSelectObject.h"
 
 #include "gridkit/CGXCheckBox.h"
 #include "gridkit/CGXComboBox.h"

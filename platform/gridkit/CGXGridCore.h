@@ -14,13 +14,13 @@
 //   end:    OnValidateCell (FALSE keeps the editor open) -> store -> OnEndEditing
 //   move:   end (only when modified) -> OnLeftCell -> move -> OnMovedCurrentCell
 //   cancel: OnCancelEditing -> the editor reloads the stored value and closes
+#include "framework/UniqueAny.h"
 #include "gridkit/CGXControl.h"
 #include "gridkit/CGXData.h"
 #include "gridkit/CGXGdiCache.h"
 #include "gridkit/CGXGridParam.h"
 #include "gridkit/CGXRange.h"
 #include "gridkit/CGXStyle.h"
-#include "gridkit/GXHandle.h"
 
 #include <map>
 #include <memory>
@@ -321,8 +321,8 @@ private:
     size_t m_nDragRange = 0;
 
     // Back buffer of the paint, kept between paints.
-    GXMemDCHandle m_memDC;
-    GXBitmapHandle m_memBitmap;
+    fw::UniqueHdc m_memDC;
+    fw::UniqueBitmap m_memBitmap;
     HGDIOBJ m_memOldBitmap = nullptr;
     SIZE m_memSize{0, 0};
 };

@@ -1,5 +1,6 @@
 // CGXGridCore: painting the visible cells through a back buffer.
 #include "gridkit/CGXGridCore.h"
+#include "gridkit/GXSelectObject.h"
 
 #include <algorithm>
 

@@ -54,8 +54,8 @@ struct MemoryCanvas {
     }
     ~MemoryCanvas() { ::SelectObject(dc.get(), old); }
     COLORREF At(int x, int y) const { return ::GetPixel(dc.get(), x, y); }
-    GXMemDCHandle dc;
-    GXBitmapHandle bmp;
+    fw::UniqueHdc dc;
+    fw::UniqueBitmap bmp;
     HGDIOBJ old;
 };
 }  // namespace
