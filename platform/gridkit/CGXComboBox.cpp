@@ -1,5 +1,6 @@
 #include "gridkit/CGXComboBox.h"
 
+#include "framework/TextConv.h"
 #include "gridkit/CGXGridCore.h"
 
 #include <commctrl.h>
@@ -13,7 +14,7 @@ constexpr int kDropLines = 8;
 CGXComboBox::CGXComboBox(CGXGridCore* grid, WORD id) : CGXWindowedControl(grid, id) {}
 
 HWND CGXComboBox::CreateControlWindow() {
-    HWND wnd = CreateChildWindow("COMBOBOX", WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL);
+    HWND wnd = CreateChildWindow(L"COMBOBOX", WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL);
     COMBOBOXINFO info{sizeof info};
     if (wnd && ::GetComboBoxInfo(wnd, &info)) SubclassChild(info.hwndItem);
     return wnd;
@@ -33,17 +34,17 @@ void CGXComboBox::LoadChoiceList() {
     const std::string& list = style.GetChoiceList();
     if (m_bListLoaded && list == m_strLoadedList) return;
     m_bSettingText = true;
-    const std::string text = WindowText(m_wnd.get());
-    ::SendMessageA(m_wnd.get(), CB_RESETCONTENT, 0, 0);
+    const std::wstring text = WideWindowText(m_wnd.get());
+    ::SendMessageW(m_wnd.get(), CB_RESETCONTENT, 0, 0);
     size_t start = 0;
     while (start < list.size()) {
         size_t end = list.find('\n', start);
         if (end == std::string::npos) end = list.size();
-        const std::string entry = list.substr(start, end - start);
-        ::SendMessageA(m_wnd.get(), CB_ADDSTRING, 0, LPARAM(entry.c_str()));
+        const std::wstring entry = fw::ToWide(std::string_view(list).substr(start, end - start));
+        ::SendMessageW(m_wnd.get(), CB_ADDSTRING, 0, LPARAM(entry.c_str()));
         start = end + 1;
     }
-    ::SetWindowTextA(m_wnd.get(), text.c_str());
+    ::SetWindowTextW(m_wnd.get(), text.c_str());
     m_bSettingText = false;
     m_strLoadedList = list;
     m_bListLoaded = true;
@@ -73,12 +74,12 @@ BOOL CGXComboBox::GetSelectedText(std::string& text) const {
     text.clear();
     HWND edit = TextWindow();
     if (!edit) return FALSE;
-    const std::string all = WindowText(edit);
+    const std::wstring all = WideWindowText(edit);  // the selection counts UTF-16 units
     DWORD from = 0, to = 0;
-    ::SendMessageA(edit, EM_GETSEL, WPARAM(&from), LPARAM(&to));
+    ::SendMessageW(edit, EM_GETSEL, WPARAM(&from), LPARAM(&to));
     from = std::min<DWORD>(from, DWORD(all.size()));
     to = std::clamp<DWORD>(to, from, DWORD(all.size()));
-    text = all.substr(from, to - from);
+    text = fw::ToNarrow(std::wstring_view(all).substr(from, to - from));
     return TRUE;
 }
 
@@ -104,14 +105,14 @@ BOOL CGXComboBox::OnCommand(WPARAM wParam, LPARAM lParam) {
     switch (HIWORD(wParam)) {
     case CBN_SELCHANGE: {
         const LRESULT index = ::SendMessageA(m_wnd.get(), CB_GETCURSEL, 0, 0);
-        const LRESULT len = index < 0 ? CB_ERR : ::SendMessageA(m_wnd.get(), CB_GETLBTEXTLEN, index, 0);
+        const LRESULT len = index < 0 ? CB_ERR : ::SendMessageW(m_wnd.get(), CB_GETLBTEXTLEN, index, 0);
         if (len < 0) return TRUE;
-        std::string text(size_t(len) + 1, '\0');
-        ::SendMessageA(m_wnd.get(), CB_GETLBTEXT, index, LPARAM(text.data()));
+        std::wstring text(size_t(len) + 1, L'\0');
+        ::SendMessageW(m_wnd.get(), CB_GETLBTEXT, index, LPARAM(text.data()));
         text.resize(size_t(len));
         // The edit field follows the choice only after this notification; put it there now
         // so that whoever reads the value in OnModifyCell sees the choice.
-        SetWindowTextQuiet(text);
+        SetWindowTextQuiet(fw::ToNarrow(text));
         OnModifyCell();
         break;
     }

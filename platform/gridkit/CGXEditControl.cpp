@@ -1,12 +1,13 @@
 #include "gridkit/CGXEditControl.h"
 
+#include "framework/TextConv.h"
 #include "gridkit/CGXGridCore.h"
 
 #include <algorithm>
 
 CGXEditControl::CGXEditControl(CGXGridCore* grid, WORD id) : CGXWindowedControl(grid, id) {}
 
-HWND CGXEditControl::CreateControlWindow() { return CreateChildWindow("EDIT", ES_AUTOHSCROLL | ES_MULTILINE); }
+HWND CGXEditControl::CreateControlWindow() { return CreateChildWindow(L"EDIT", ES_AUTOHSCROLL | ES_MULTILINE); }
 
 void CGXEditControl::PlaceWindow() {
     if (!m_wnd) return;
@@ -45,11 +46,11 @@ BOOL CGXEditControl::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 bool CGXEditControl::AcceptChar(HWND wnd, WPARAM ch) {
     if (ch < 32) return true;
-    std::string text = WindowText(wnd);
+    std::wstring text = WideWindowText(wnd);  // the selection counts UTF-16 units
     DWORD from = 0, to = 0;
-    ::SendMessageA(wnd, EM_GETSEL, WPARAM(&from), LPARAM(&to));
+    ::SendMessageW(wnd, EM_GETSEL, WPARAM(&from), LPARAM(&to));
     from = std::min<DWORD>(from, DWORD(text.size()));
     to = std::clamp<DWORD>(to, from, DWORD(text.size()));
-    text.replace(from, to - from, 1, char(ch));
-    return ValidateString(text) != FALSE;
+    text.replace(from, to - from, 1, wchar_t(ch));
+    return ValidateString(fw::ToNarrow(text)) != FALSE;
 }

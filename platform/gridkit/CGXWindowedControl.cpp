@@ -1,5 +1,6 @@
 #include "gridkit/CGXWindowedControl.h"
 
+#include "framework/TextConv.h"
 #include "gridkit/CGXGridCore.h"
 
 #include <commctrl.h>
@@ -11,9 +12,9 @@ CGXWindowedControl::~CGXWindowedControl() {
     if (m_wnd) ::RemoveWindowSubclass(m_wnd.get(), WindowProc, 0);
 }
 
-HWND CGXWindowedControl::CreateChildWindow(const char* className, DWORD style) const {
+HWND CGXWindowedControl::CreateChildWindow(const wchar_t* className, DWORD style) const {
     HWND grid = m_pGrid->GridWnd();
-    return ::CreateWindowExA(0, className, "", WS_CHILD | style, 0, 0, 0, 0, grid,
+    return ::CreateWindowExW(0, className, L"", WS_CHILD | style, 0, 0, 0, 0, grid,
                              reinterpret_cast<HMENU>(UINT_PTR(m_nId)),
                              reinterpret_cast<HINSTANCE>(::GetWindowLongPtrA(grid, GWLP_HINSTANCE)), nullptr);
 }
@@ -33,15 +34,17 @@ void CGXWindowedControl::SubclassChild(HWND child) {
 
 void CGXWindowedControl::SetWindowTextQuiet(const std::string& text) {
     m_bSettingText = true;
-    ::SetWindowTextA(m_wnd.get(), text.c_str());
+    ::SetWindowTextW(m_wnd.get(), fw::ToWide(text).c_str());
     m_bSettingText = false;
 }
 
-std::string CGXWindowedControl::WindowText(HWND wnd) {
-    std::string text(size_t(::GetWindowTextLengthA(wnd)) + 1, '\0');
-    text.resize(size_t(::GetWindowTextA(wnd, text.data(), int(text.size()))));
+std::wstring CGXWindowedControl::WideWindowText(HWND wnd) {
+    std::wstring text(size_t(::GetWindowTextLengthW(wnd)) + 1, L'\0');
+    text.resize(size_t(::GetWindowTextW(wnd, text.data(), int(text.size()))));
     return text;
 }
+
+std::string CGXWindowedControl::WindowText(HWND wnd) { return fw::ToNarrow(WideWindowText(wnd)); }
 
 void CGXWindowedControl::SetActive(BOOL active) {
     if (bool(active) == m_bActive) return;

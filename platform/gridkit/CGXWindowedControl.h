@@ -4,6 +4,11 @@
 // typed into it go through the grid's ProcessKeys first, and keys the grid
 // leaves to the open editor are forwarded to it; the live value is the
 // window's text; the control's own text changes are no user changes.
+//
+// The windows are Unicode windows whose text reads and writes in the ANSI code
+// page: an input method hands each double-byte character to the editor as one
+// Unicode WM_CHAR or WM_IME_CHAR, and an ANSI window would take it as two single
+// bytes, which Wine's ANSI EDIT turns into two '?'.
 #include "framework/UniqueAny.h"
 #include "gridkit/CGXControl.h"
 
@@ -37,12 +42,14 @@ protected:
     // A character on its way into the editor; false refuses it.
     virtual bool AcceptChar(HWND, WPARAM) { return true; }
 
-    // CreateWindowEx for the control's window, of `className`, owned by the grid window.
-    HWND CreateChildWindow(const char* className, DWORD style) const;
+    // CreateWindowExW for the control's window, of `className`, a child of the grid window.
+    HWND CreateChildWindow(const wchar_t* className, DWORD style) const;
     // Routes a further window of the control (a combo box's edit field) through the control.
     void SubclassChild(HWND child);
     void SetWindowTextQuiet(const std::string& text);
+    // A window's text, in the ANSI code page and as it stands.
     static std::string WindowText(HWND wnd);
+    static std::wstring WideWindowText(HWND wnd);
 
     WORD m_nId;
     fw::UniqueWindow m_wnd;

@@ -1,8 +1,10 @@
 // The editing life cycle driven by real key and mouse messages.
 #include "GridFixture.h"
 
+#include "framework/TextConv.h"
 #include "gridkit/CGXEditControl.h"
 
+#include <algorithm>
 #include <functional>
 
 using Editing = GridFixture;
@@ -252,5 +254,47 @@ TEST_F(Editing, TheEditorFollowsItsCellWhenRowsOrColumnsComeOrGoBeforeIt) {
         EXPECT_EQ(grid.calls, (Calls{Call("OnValidateCell", c.row, c.col) + "=",
                                      Call("OnEndEditing", c.row, c.col) + "=abc"}));
         EXPECT_EQ(grid.GetValueRowCol(c.row, c.col), "abc");
+    }
+}
+
+// Under code page 936 an input method hands each character of a name over as one
+// Unicode WM_CHAR or WM_IME_CHAR; the cell keeps the name in the ANSI code page.
+TEST_F(Editing, ChineseCharactersTypedThroughAnInputMethodArriveWhole) {
+    ASSERT_EQ(::GetACP(), 936u);  // the tests run under zh_CN
+    const std::wstring name = L"\u710A\u63A5\u5DE5";
+    const std::string ansi = fw::ToNarrow(name);
+    ASSERT_EQ(ansi.size(), 6u);
+    auto pump = [] {
+        MSG m;
+        while (::PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&m);
+    };
+    struct Case {
+        const char* how;
+        bool openFirst;  // F2 opens the editor before the first character
+        UINT message;
+        bool toGrid;     // sent to the grid window instead of the editor
+    };
+    const Case cases[] = {
+        {"WM_CHAR to the editor", true, WM_CHAR, false},
+        {"WM_IME_CHAR to the editor", true, WM_IME_CHAR, false},
+        {"WM_CHAR to the grid, opening the editor", false, WM_CHAR, true},
+    };
+    ROWCOL row = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        grid.SetCurrentCell(row, 1);
+        if (c.openFirst) Key(VK_F2);
+        grid.calls.clear();
+        for (wchar_t ch : name) {
+            HWND target = c.toGrid || !grid.IsActiveCurrentCell() ? grid.GridWnd()
+                                                                  : grid.GetCurrentCellControl()->GetWindowHandle();
+            ::SendMessageW(target, c.message, WPARAM(ch), 1);
+            pump();
+        }
+        EXPECT_EQ(EditorText(), ansi);
+        EXPECT_EQ(std::count(grid.calls.begin(), grid.calls.end(), Call("OnModifyCell", row, 1)), 3);
+        Key(VK_RETURN);
+        EXPECT_EQ(grid.GetValueRowCol(row, 1), ansi);
+        ++row;
     }
 }
