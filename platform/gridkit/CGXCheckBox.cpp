@@ -1,9 +1,15 @@
 #include "gridkit/CGXCheckBox.h"
 
 #include "gridkit/CGXGridCore.h"
-#include "gridkit/GXHandle.h"
+#include "gridkit/GXSelectObject.h"
 
 #include <algorithm>
+
+namespace {
+constexpr COLORREF kBoxColor = RGB(255, 255, 255);
+constexpr COLORREF kDisabledBoxColor = RGB(224, 224, 224);
+constexpr COLORREF kTickColor = RGB(0, 0, 0);
+}  // namespace
 
 void CGXCheckBox::Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CGXStyle& style,
                        const CGXStyle*) {
@@ -15,9 +21,9 @@ void CGXCheckBox::Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const C
     const int y = rect.top + std::max(1L, (rect.bottom - rect.top - size) / 2);
     RECT box{x, y, x + size, y + size};
     ::DrawEdge(dc, &box, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
-    ::FillRect(dc, &box, m_pGrid->LookupBrush(style.GetEnabled() ? RGB(255, 255, 255) : RGB(224, 224, 224)));
+    ::FillRect(dc, &box, m_pGrid->LookupBrush(style.GetEnabled() ? kBoxColor : kDisabledBoxColor));
     if (!checked) return;
-    GXSelectObject pen(dc, m_pGrid->LookupPen(RGB(0, 0, 0)));
+    GXSelectObject pen(dc, m_pGrid->LookupPen(kTickColor));
     for (int d = 0; d < 2; ++d) {  // a two-pixel tick
         ::MoveToEx(dc, box.left + 1, box.top + 4 + d, nullptr);
         ::LineTo(dc, box.left + 3, box.top + 6 + d);

@@ -1,9 +1,7 @@
 #include "gridkit/CGXControl.h"
 
-#include <commctrl.h>
-
 #include "gridkit/CGXGridCore.h"
-#include "gridkit/GXHandle.h"
+#include "gridkit/GXSelectObject.h"
 #include "gridkit/GXKit.h"
 
 void CGXControl::Init(ROWCOL row, ROWCOL col) {
@@ -11,6 +9,12 @@ void CGXControl::Init(ROWCOL row, ROWCOL col) {
     m_nRow = row;
     m_nCol = col;
     if (!m_bActive) Reset();
+}
+
+void CGXControl::FollowCell(ROWCOL row, ROWCOL col) {
+    m_nRow = row;
+    m_nCol = col;
+    if (m_bActive) Refresh();
 }
 
 BOOL CGXControl::OnStartEditing() { return m_pGrid->OnStartEditing(m_nRow, m_nCol); }
@@ -74,24 +78,4 @@ void CGXControl::Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CG
     std::string text;
     GetControlText(text, row, col, style.GetValue().c_str(), style);
     DrawText(dc, rect, text, style);
-}
-
-LRESULT CGXControl::EditorWindowDefault(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-    case WM_GETDLGCODE:
-        return ::DefSubclassProc(wnd, msg, wParam, lParam) | m_pGrid->GetDlgCode(reinterpret_cast<const MSG*>(lParam));
-    case WM_KILLFOCUS: {
-        const LRESULT r = ::DefSubclassProc(wnd, msg, wParam, lParam);
-        m_pGrid->OnEditorKillFocus(HWND(wParam));
-        return r;
-    }
-    default:
-        return ::DefSubclassProc(wnd, msg, wParam, lParam);
-    }
-}
-
-std::string CGXControl::WindowText(HWND wnd) {
-    std::string text(size_t(::GetWindowTextLengthA(wnd)) + 1, '\0');
-    text.resize(size_t(::GetWindowTextA(wnd, text.data(), int(text.size()))));
-    return text;
 }

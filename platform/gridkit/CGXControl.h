@@ -20,6 +20,9 @@ public:
 
     // Binds the control to a cell (the current cell); does not open an editor.
     virtual void Init(ROWCOL row, ROWCOL col);
+    // The cell moved (rows or columns inserted or removed before it): the control
+    // follows; an open editor keeps its text and modified state.
+    virtual void FollowCell(ROWCOL row, ROWCOL col);
     ROWCOL GetRow() const { return m_nRow; }
     ROWCOL GetCol() const { return m_nCol; }
 
@@ -70,11 +73,6 @@ public:
 
 protected:
     void DrawBackground(HDC dc, const RECT& rect, const CGXStyle& style);
-    // What every editor window's subclass does with the messages it leaves alone: asks the
-    // grid for its dialog codes and tells it when the editor loses the focus.
-    LRESULT EditorWindowDefault(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    // The text of an editor window.
-    static std::string WindowText(HWND wnd);
     void DrawText(HDC dc, const RECT& rect, const std::string& text, const CGXStyle& style);
 
     CGXGridCore* m_pGrid;

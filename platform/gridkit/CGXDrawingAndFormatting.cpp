@@ -18,9 +18,11 @@ std::string CGXDrawingAndFormatting::GXFormatText(const CGXStyle& style, const c
     if (!value) valueType = style.GetValueType();
     if (valueType != GX_VT_NUMERIC || text.empty()) return text;
 
+    // A text that is not wholly a number ("12,5", "12abc") is shown as it stands.
     double v = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc{}) return text;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc{} || ptr != end) return text;
     const int places = std::clamp(style.GetPlaces(), 0, 30);
     switch (style.GetFormat()) {
     case GX_FMT_FIXED: return FormatNumber(v, std::chars_format::fixed, places);

@@ -15,19 +15,19 @@ HFONT CGXGdiCache::Font(const CGXFont& font) {
     lstrcpynA(lf.lfFaceName, std::get<0>(key).c_str(), LF_FACESIZE);
     HFONT h = ::CreateFontIndirectA(&lf);
     if (!h) return static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
-    return m_fonts.emplace(key, GXFontHandle(h)).first->second.get();
+    return m_fonts.emplace(key, fw::UniqueFont(h)).first->second.get();
 }
 
 HBRUSH CGXGdiCache::Brush(COLORREF color) {
     auto it = m_brushes.find(color);
     if (it != m_brushes.end()) return it->second.get();
-    return m_brushes.emplace(color, GXBrushHandle(::CreateSolidBrush(color))).first->second.get();
+    return m_brushes.emplace(color, fw::UniqueBrush(::CreateSolidBrush(color))).first->second.get();
 }
 
 HPEN CGXGdiCache::Pen(COLORREF color) {
     auto it = m_pens.find(color);
     if (it != m_pens.end()) return it->second.get();
-    return m_pens.emplace(color, GXPenHandle(::CreatePen(PS_SOLID, 1, color))).first->second.get();
+    return m_pens.emplace(color, fw::UniquePen(::CreatePen(PS_SOLID, 1, color))).first->second.get();
 }
 
 void CGXGdiCache::Clear() {

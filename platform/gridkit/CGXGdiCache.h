@@ -1,7 +1,7 @@
 #pragma once
 // Fonts, brushes and pens made once per grid and reused by every paint.
+#include "framework/UniqueAny.h"
 #include "gridkit/CGXFont.h"
-#include "gridkit/GXHandle.h"
 
 #include <map>
 #include <string>
@@ -15,7 +15,7 @@ public:
     void Clear();
 
 private:
-    std::map<std::tuple<std::string, int, bool, bool>, GXFontHandle> m_fonts;
-    std::map<COLORREF, GXBrushHandle> m_brushes;
-    std::map<COLORREF, GXPenHandle> m_pens;
+    std::map<std::tuple<std::string, int, bool, bool>, fw::UniqueFont> m_fonts;
+    std::map<COLORREF, fw::UniqueBrush> m_brushes;
+    std::map<COLORREF, fw::UniquePen> m_pens;
 };

@@ -3,22 +3,28 @@
 // the current cell with its editing life cycle, selection, and the hooks a
 // derived grid overrides. CGXGridWnd puts it into a window.
 //
+// One class over several files, by section: CGXGridCore.cpp (set-up, shape,
+// styles, controls, hooks), CGXGridCore_Geometry.cpp (axes, sizes, hit-testing,
+// scrolling), CGXGridCore_Editing.cpp (current cell, editing, keys, mouse,
+// clipboard), CGXGridCore_Selection.cpp, CGXGridCore_Paint.cpp.
+//
 // Editing life cycle of the current cell:
 //   begin:  OnStartEditing (may refuse) -> the cell's control opens its editor
 //   change: every user change -> OnModifyCell (programmatic writes fire nothing)
 //   end:    OnValidateCell (FALSE keeps the editor open) -> store -> OnEndEditing
 //   move:   end (only when modified) -> OnLeftCell -> move -> OnMovedCurrentCell
 //   cancel: OnCancelEditing -> the editor reloads the stored value and closes
+#include "framework/UniqueAny.h"
 #include "gridkit/CGXControl.h"
 #include "gridkit/CGXData.h"
 #include "gridkit/CGXGdiCache.h"
 #include "gridkit/CGXGridParam.h"
 #include "gridkit/CGXRange.h"
 #include "gridkit/CGXStyle.h"
-#include "gridkit/GXHandle.h"
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 class CGXToolTipCtrlProxy;
@@ -36,23 +42,30 @@ public:
     virtual void Initialize();
 
     // ---- Shape
-    BOOL SetRowCount(ROWCOL count, UINT flags = GX_SMART);
-    BOOL SetColCount(ROWCOL count, UINT flags = GX_SMART);
+    // Shrinking past the current cell cancels its edit (OnCancelEditing) and leaves no cell current.
+    BOOL SetRowCount(ROWCOL count, UINT flags = GX_SMART) { return SetCount(Dir::Rows, count, flags); }
+    BOOL SetColCount(ROWCOL count, UINT flags = GX_SMART) { return SetCount(Dir::Cols, count, flags); }
     ROWCOL GetRowCount() const { return m_data.GetRowCount(); }
     ROWCOL GetColCount() const { return m_data.GetColCount(); }
-    // Inserts `count` rows before `row` (row count + 1 appends).
-    BOOL InsertRows(ROWCOL row, ROWCOL count, UINT flags = GX_SMART);
-    BOOL RemoveRows(ROWCOL from, ROWCOL to, UINT flags = GX_SMART);
-    BOOL InsertCols(ROWCOL col, ROWCOL count, UINT flags = GX_SMART);
-    BOOL RemoveCols(ROWCOL from, ROWCOL to, UINT flags = GX_SMART);
+    // Inserts `count` rows before `row` (row count + 1 appends). An open editor
+    // follows its cell, typed text and modified state kept; removing the edited
+    // row or column itself cancels the edit (OnCancelEditing).
+    BOOL InsertRows(ROWCOL row, ROWCOL count, UINT flags = GX_SMART) { return InsertAlong(Dir::Rows, row, count, flags); }
+    BOOL RemoveRows(ROWCOL from, ROWCOL to, UINT flags = GX_SMART) { return RemoveAlong(Dir::Rows, from, to, flags); }
+    BOOL InsertCols(ROWCOL col, ROWCOL count, UINT flags = GX_SMART) { return InsertAlong(Dir::Cols, col, count, flags); }
+    BOOL RemoveCols(ROWCOL from, ROWCOL to, UINT flags = GX_SMART) { return RemoveAlong(Dir::Cols, from, to, flags); }
     void UpdateInsertRows(ROWCOL, ROWCOL, UINT flags = GX_SMART) { Redraw(flags); }
     void UpdateChangedColWidths(ROWCOL, ROWCOL, UINT flags = GX_SMART) { Redraw(flags); }
-    BOOL SetRowHeight(ROWCOL from, ROWCOL to, int height, UINT flags = GX_SMART);
-    BOOL SetColWidth(ROWCOL from, ROWCOL to, int width, UINT flags = GX_SMART);
-    int GetRowHeight(ROWCOL row) const;
-    int GetColWidth(ROWCOL col) const;
-    void SetDefaultRowHeight(int height) { m_nDefaultRowHeight = height; }
-    void SetDefaultColWidth(int width) { m_nDefaultColWidth = width; }
+    BOOL SetRowHeight(ROWCOL from, ROWCOL to, int height, UINT flags = GX_SMART) {
+        return SetSizes(Dir::Rows, from, to, height, flags);
+    }
+    BOOL SetColWidth(ROWCOL from, ROWCOL to, int width, UINT flags = GX_SMART) {
+        return SetSizes(Dir::Cols, from, to, width, flags);
+    }
+    int GetRowHeight(ROWCOL row) const { return Along(Dir::Rows).Size(row); }
+    int GetColWidth(ROWCOL col) const { return Along(Dir::Cols).Size(col); }
+    void SetDefaultRowHeight(int height) { m_axes[Index(Dir::Rows)].defaultSize = height; }
+    void SetDefaultColWidth(int width) { m_axes[Index(Dir::Cols)].defaultSize = width; }
 
     // ---- View
     void SetScrollBarMode(int bar, UINT mode, BOOL redraw = TRUE);
@@ -63,20 +76,20 @@ public:
     void Redraw(UINT flags = GX_INVALIDATE);
     void InvalidateCell(ROWCOL row, ROWCOL col);
     void InvalidateRange(const CGXRange& range);
-    ROWCOL GetTopRow() const { return m_nTopRow; }
-    ROWCOL GetLeftCol() const { return m_nLeftCol; }
-    void SetTopRow(ROWCOL row, UINT flags = GX_SMART);
-    void SetLeftCol(ROWCOL col, UINT flags = GX_SMART);
+    ROWCOL GetTopRow() const { return Along(Dir::Rows).First(); }
+    ROWCOL GetLeftCol() const { return Along(Dir::Cols).First(); }
+    void SetTopRow(ROWCOL row, UINT flags = GX_SMART) { SetFirst(Dir::Rows, row, flags); }
+    void SetLeftCol(ROWCOL col, UINT flags = GX_SMART) { SetFirst(Dir::Cols, col, flags); }
     BOOL ScrollCellInView(ROWCOL row, ROWCOL col, UINT flags = GX_UPDATENOW, BOOL floatCell = FALSE);
     RECT GetGridRect() const;
     // The cell's rectangle in client coordinates; empty when it is not visible.
     RECT CalcRectFromRowColExEx(ROWCOL row, ROWCOL col) const;
     // The visible (client) row or column under a point: 0 is the header, 1 the
     // top row; GX_INVALID below the last one. GetRow/GetCol turn them into grid numbers.
-    ROWCOL CalcClientRowFromPt(POINT pt) const;
-    ROWCOL CalcClientColFromPt(POINT pt) const;
-    ROWCOL GetRow(ROWCOL clientRow) const;
-    ROWCOL GetCol(ROWCOL clientCol) const;
+    ROWCOL CalcClientRowFromPt(POINT pt) const { return Along(Dir::Rows).ClientIndexAt(pt.y); }
+    ROWCOL CalcClientColFromPt(POINT pt) const { return Along(Dir::Cols).ClientIndexAt(pt.x); }
+    ROWCOL GetRow(ROWCOL clientRow) const { return Along(Dir::Rows).FromClient(clientRow); }
+    ROWCOL GetCol(ROWCOL clientCol) const { return Along(Dir::Cols).FromClient(clientCol); }
     // GX_NOHIT, GX_HEADERHIT (row 0 or column 0) or GX_CELLHIT.
     int HitTest(POINT pt, ROWCOL* row, ROWCOL* col, RECT* rect = nullptr) const;
     // Covered cells do not exist here: always FALSE.
@@ -201,6 +214,66 @@ protected:
 
 private:
     struct LeaveGuard;
+
+    // Rows and columns are one thing along two axes: every operation on rows
+    // is the same operation on columns, written once through Axis.
+    enum class Dir { Rows = 0, Cols = 1 };
+    class Axis {
+    public:
+        Axis(const CGXGridCore& grid, Dir dir) : m_grid(grid), m_dir(dir) {}
+        bool IsRows() const { return m_dir == Dir::Rows; }
+        ROWCOL Count() const;
+        // Height or width; 0 outside the grid.
+        int Size(ROWCOL i) const;
+        // The first scrolled row or column (the top row, the left column).
+        ROWCOL First() const;
+        // `i` brought into 1..count (1 when the grid is empty).
+        ROWCOL Clamp(ROWCOL i) const;
+        // `step` rows or columns on from `i`, skipping those of size 0; stops at the ends.
+        ROWCOL NextVisible(ROWCOL i, int step) const;
+        ROWCOL FirstVisible() const { return Size(1) ? 1 : NextVisible(1, 1); }
+        // Client height or width.
+        int Extent() const;
+        // Client coordinate where a visible `i` starts; -1 when it is not visible.
+        int Offset(ROWCOL i) const;
+        // The client index (0 the header, 1 the first scrolled one) at a coordinate.
+        ROWCOL ClientIndexAt(int coord) const;
+        ROWCOL FromClient(ROWCOL clientIndex) const;
+        // How many fit below the header (`partial`: counting a cut-off last one).
+        ROWCOL VisibleCount(bool partial) const;
+        // The highest first row or column that still shows `i` completely.
+        ROWCOL FirstShowing(ROWCOL i) const;
+        // The part of a cell coordinate along this axis.
+        ROWCOL Of(ROWCOL row, ROWCOL col) const { return IsRows() ? row : col; }
+        // Every row or column from `i` on, across the whole grid.
+        CGXRange From(ROWCOL i) const;
+        // Calls f(i, start, size) for the header and then each row or column from
+        // First() on, while it starts before `limit` (client coordinates).
+        template <class F>
+        void ForEachShown(int limit, F&& f) const {
+            int at = 0;
+            for (ROWCOL i = 0; i <= Count() && at < limit; i = i == 0 ? First() : i + 1) {
+                const int size = Size(i);
+                f(i, at, size);
+                at += size;
+            }
+        }
+
+    private:
+        const CGXGridCore& m_grid;
+        Dir m_dir;
+    };
+    Axis Along(Dir dir) const { return Axis(*this, dir); }
+    static int Index(Dir dir) { return int(dir); }
+    ROWCOL& CurrentAlong(Dir dir) { return dir == Dir::Rows ? m_nCurRow : m_nCurCol; }
+
+    BOOL SetCount(Dir dir, ROWCOL count, UINT flags);
+    BOOL InsertAlong(Dir dir, ROWCOL at, ROWCOL count, UINT flags);
+    BOOL RemoveAlong(Dir dir, ROWCOL from, ROWCOL to, UINT flags);
+    BOOL SetSizes(Dir dir, ROWCOL from, ROWCOL to, int size, UINT flags);
+    void SetFirst(Dir dir, ROWCOL i, UINT flags);
+    // The current cell goes away with its row or column: an open edit is cancelled.
+    void DropCurrentCell();
     bool InGrid(ROWCOL row, ROWCOL col) const;
     CGXRange ClampRange(const CGXRange& range) const;
     BOOL WriteStyle(const CGXRange& range, const CGXStyle& style, GXModifyType mt, UINT flags);
@@ -209,11 +282,6 @@ private:
     BOOL LeaveCurrentCell(ROWCOL newRow, ROWCOL newCol);
     void MoveTo(ROWCOL row, ROWCOL col, UINT flags);
     BOOL MoveCurrentCell(int dRow, int dCol);
-    ROWCOL NextVisibleRow(ROWCOL row, int step) const;
-    ROWCOL NextVisibleCol(ROWCOL col, int step) const;
-    int RowTop(ROWCOL row) const;   // client y of a visible row, -1 otherwise
-    int ColLeft(ROWCOL col) const;  // client x of a visible column, -1 otherwise
-    ROWCOL VisibleRowCount(bool partial) const;
     void SelectOnClick(ROWCOL row, ROWCOL col, UINT flags);
     void DrawCell(HDC dc, ROWCOL row, ROWCOL col, const RECT& rect);
     std::string HeaderLabel(ROWCOL row, ROWCOL col) const;
@@ -231,11 +299,15 @@ private:
     std::unique_ptr<CGXToolTipCtrlProxy> m_pTooltipProxy;
 
     ROWCOL m_nCurRow = GX_INVALID, m_nCurCol = GX_INVALID;
-    ROWCOL m_nTopRow = 1, m_nLeftCol = 1;
-    int m_nDefaultRowHeight = 20;
-    int m_nDefaultColWidth = 64;
-    int m_nHeaderColWidth = 40;
-    UINT m_scrollMode[2] = {GX_SBMODE_AUTO, GX_SBMODE_AUTO};
+    // Per axis (rows, columns): the first scrolled one, default and header sizes, scroll-bar mode.
+    struct AxisState {
+        ROWCOL first;
+        int defaultSize;
+        std::optional<int> headerSize;  // unset: the default size
+        UINT scrollMode;
+    };
+    AxisState m_axes[2] = {{1, 20, std::nullopt, GX_SBMODE_AUTO}, {1, 64, 40, GX_SBMODE_AUTO}};
+    int m_nScrollBarDepth = 0;  // showing a scroll bar resizes the client area, which updates the bars
     bool m_bAutoScroll = true;
     bool m_bLockUpdate = false;
     bool m_bReadOnly = false;
@@ -249,8 +321,8 @@ private:
     size_t m_nDragRange = 0;
 
     // Back buffer of the paint, kept between paints.
-    GXMemDCHandle m_memDC;
-    GXBitmapHandle m_memBitmap;
+    fw::UniqueHdc m_memDC;
+    fw::UniqueBitmap m_memBitmap;
     HGDIOBJ m_memOldBitmap = nullptr;
     SIZE m_memSize{0, 0};
 };

@@ -7,13 +7,21 @@
 #undef SubclassWindow  // windowsx.h's macro would hide the member
 
 namespace {
-thread_local CGXGridWnd* t_creating = nullptr;  // the object whose Create is running
+// What Create hands to WM_NCCREATE. The dialog manager hands its items nothing
+// or their creation data, which starts with its byte count (never 0), so the
+// leading zero tells ours apart.
+struct CreateParams {
+    WORD zero = 0;
+    CGXGridWnd* grid = nullptr;
+};
 
 bool IsKitWindow(HWND wnd) {
     char name[16] = {};
     ::GetClassNameA(wnd, name, sizeof name);
     return lstrcmpiA(name, GX_WNDCLASS) == 0;
 }
+
+POINT PointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 }  // namespace
 
 CGXGridWnd::~CGXGridWnd() {
@@ -28,11 +36,10 @@ BOOL CGXGridWnd::Create(DWORD style, const RECT& rect, HWND parent, UINT id, DWO
     if (m_hWnd) return FALSE;
     HINSTANCE module = GXGetClassModule();
     if (!module) return FALSE;
-    t_creating = this;
+    CreateParams params{0, this};
     HWND wnd = ::CreateWindowExA(exStyle, GX_WNDCLASS, "", style, rect.left, rect.top, rect.right - rect.left,
                                  rect.bottom - rect.top, parent, reinterpret_cast<HMENU>(UINT_PTR(id)), module,
-                                 nullptr);
-    t_creating = nullptr;
+                                 &params);
     return wnd != nullptr;
 }
 
@@ -56,87 +63,128 @@ HWND CGXGridWnd::UnsubclassWindow() {
 
 BOOL CGXGridWnd::OnCommand(WPARAM wParam, LPARAM lParam) { return RouteCommand(wParam, lParam); }
 
+std::span<const fw::MessageEntry<CGXGridWnd>> CGXGridWnd::MessageMap() {
+    static constexpr fw::MessageEntry<CGXGridWnd> map[] = {
+        fw::On(WM_PAINT, &CGXGridWnd::OnPaint),
+        fw::On(WM_ERASEBKGND, &CGXGridWnd::OnEraseBkgnd),
+        fw::On(WM_SIZE, &CGXGridWnd::OnSize),
+        fw::On(WM_KEYDOWN, &CGXGridWnd::OnKey<WM_KEYDOWN>),
+        fw::On(WM_KEYUP, &CGXGridWnd::OnKey<WM_KEYUP>),
+        fw::On(WM_CHAR, &CGXGridWnd::OnKey<WM_CHAR>),
+        fw::On(WM_SYSKEYDOWN, &CGXGridWnd::OnKey<WM_SYSKEYDOWN>),
+        fw::On(WM_GETDLGCODE, &CGXGridWnd::OnGetDlgCode),
+        fw::On(WM_LBUTTONDOWN, &CGXGridWnd::OnButton<&CGXGridCore::DoLButtonDown>),
+        fw::On(WM_LBUTTONUP, &CGXGridWnd::OnButton<&CGXGridCore::DoLButtonUp>),
+        fw::On(WM_LBUTTONDBLCLK, &CGXGridWnd::OnButton<&CGXGridCore::DoLButtonDblClk>),
+        fw::On(WM_MOUSEMOVE, &CGXGridWnd::OnMouseMove),
+        fw::On(WM_SETFOCUS, &CGXGridWnd::OnSetFocus),
+        fw::On(WM_KILLFOCUS, &CGXGridWnd::OnKillFocus),
+        fw::On(WM_COMMAND, &CGXGridWnd::OnCommandMessage),
+        fw::On(WM_VSCROLL, &CGXGridWnd::OnScrollBar<SB_VERT>),
+        fw::On(WM_HSCROLL, &CGXGridWnd::OnScrollBar<SB_HORZ>),
+        fw::On(WM_MOUSEWHEEL, &CGXGridWnd::OnMouseWheel),
+        fw::On(WM_ENABLE, &CGXGridWnd::OnEnable),
+    };
+    return map;
+}
+
 bool CGXGridWnd::ProcessWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    result = 0;
-    const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    switch (msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        if (HDC dc = ::BeginPaint(m_hWnd, &ps)) {
-            PaintBuffered(dc, ps.rcPaint);
-            ::EndPaint(m_hWnd, &ps);
-        }
-        return true;
+    const Answer answer =
+        fw::RunMessageMap(*this, MessageMap(), msg, wParam, lParam, [](UINT, WPARAM, LPARAM) { return Answer{}; });
+    result = answer.value_or(0);
+    return answer.has_value();
+}
+
+CGXGridWnd::Answer CGXGridWnd::OnPaint(WPARAM, LPARAM) {
+    PAINTSTRUCT ps;
+    if (HDC dc = ::BeginPaint(m_hWnd, &ps)) {
+        PaintBuffered(dc, ps.rcPaint);
+        ::EndPaint(m_hWnd, &ps);
     }
-    case WM_ERASEBKGND:
-        result = 1;
-        return true;
-    case WM_SIZE:
-        OnSizeChanged();
-        if (CGXToolTipCtrlProxy* tips = GetTooltipProxy()) tips->OnGridRectChanged();
-        return true;
-    case WM_KEYDOWN: case WM_KEYUP: case WM_CHAR: case WM_SYSKEYDOWN:
-        if (ProcessKeys(m_hWnd, msg, UINT(wParam), LOWORD(lParam), HIWORD(lParam))) return true;
-        // Not consumed: an open editor gets the key as if typed into it.
-        if (CGXControl* ctl = GetCurrentCellControl(); ctl && ctl->IsActive())
-            return ctl->KeyPressed(msg, UINT(wParam), LOWORD(lParam), HIWORD(lParam)) != FALSE;
-        return false;
-    case WM_GETDLGCODE:
-        result = GetDlgCode(reinterpret_cast<const MSG*>(lParam));
-        return true;
-    case WM_LBUTTONDOWN:
-        DoLButtonDown(UINT(wParam), pt);
-        return true;
-    case WM_LBUTTONUP:
-        DoLButtonUp(UINT(wParam), pt);
-        return true;
-    case WM_LBUTTONDBLCLK:
-        DoLButtonDblClk(UINT(wParam), pt);
-        return true;
-    case WM_MOUSEMOVE:
-        if (CGXToolTipCtrlProxy* tips = GetTooltipProxy(); tips && GetParam()->IsEnableCellTips()) {
-            MSG m{m_hWnd, msg, wParam, lParam, DWORD(::GetMessageTime()), {}};
-            tips->RelayEvent(&m);
-            tips->OnMouseMove(UINT(wParam), pt);
-        }
-        DoMouseMove(UINT(wParam), pt);
-        return true;
-    case WM_SETFOCUS:
-        OnGridSetFocus(HWND(wParam));
-        return true;
-    case WM_KILLFOCUS:
-        OnGridKillFocus(HWND(wParam));
-        if (HWND to = HWND(wParam); !to || (to != m_hWnd && !::IsChild(m_hWnd, to))) EndEditing();
-        return true;
-    case WM_COMMAND:
-        return OnCommand(wParam, lParam) != FALSE;
-    case WM_VSCROLL:
-        OnScroll(SB_VERT, UINT(wParam));
-        return true;
-    case WM_HSCROLL:
-        OnScroll(SB_HORZ, UINT(wParam));
-        return true;
-    case WM_MOUSEWHEEL: {
-        const int lines = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3;
-        const ROWCOL top = GetTopRow();
-        SetTopRow(lines > 0 ? (top > ROWCOL(lines) ? top - ROWCOL(lines) : 1) : top + ROWCOL(-lines));
-        return true;
+    return 0;
+}
+
+CGXGridWnd::Answer CGXGridWnd::OnEraseBkgnd(WPARAM, LPARAM) { return 1; }  // the paint covers everything
+
+CGXGridWnd::Answer CGXGridWnd::OnSize(WPARAM, LPARAM) {
+    OnSizeChanged();
+    if (CGXToolTipCtrlProxy* tips = GetTooltipProxy()) tips->OnGridRectChanged();
+    return 0;
+}
+
+template <UINT Message>
+CGXGridWnd::Answer CGXGridWnd::OnKey(WPARAM wParam, LPARAM lParam) {
+    if (ProcessKeys(m_hWnd, Message, UINT(wParam), LOWORD(lParam), HIWORD(lParam))) return 0;
+    // Not consumed: an open editor gets the key as if typed into it.
+    if (CGXControl* ctl = GetCurrentCellControl();
+        ctl && ctl->IsActive() && ctl->KeyPressed(Message, UINT(wParam), LOWORD(lParam), HIWORD(lParam)))
+        return 0;
+    return std::nullopt;
+}
+
+CGXGridWnd::Answer CGXGridWnd::OnGetDlgCode(WPARAM, LPARAM lParam) {
+    return GetDlgCode(reinterpret_cast<const MSG*>(lParam));
+}
+
+template <BOOL (CGXGridCore::*Handler)(UINT, POINT)>
+CGXGridWnd::Answer CGXGridWnd::OnButton(WPARAM wParam, LPARAM lParam) {
+    (this->*Handler)(UINT(wParam), PointOf(lParam));
+    return 0;
+}
+
+CGXGridWnd::Answer CGXGridWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
+    const POINT pt = PointOf(lParam);
+    if (CGXToolTipCtrlProxy* tips = GetTooltipProxy(); tips && GetParam()->IsEnableCellTips()) {
+        MSG m{m_hWnd, WM_MOUSEMOVE, wParam, lParam, DWORD(::GetMessageTime()), {}};
+        tips->RelayEvent(&m);
+        tips->OnMouseMove(UINT(wParam), pt);
     }
-    case WM_ENABLE:
-        Redraw();
-        return true;
-    default:
-        return false;
-    }
+    DoMouseMove(UINT(wParam), pt);
+    return 0;
+}
+
+CGXGridWnd::Answer CGXGridWnd::OnSetFocus(WPARAM wParam, LPARAM) {
+    OnGridSetFocus(HWND(wParam));
+    return 0;
+}
+
+CGXGridWnd::Answer CGXGridWnd::OnKillFocus(WPARAM wParam, LPARAM) {
+    OnGridKillFocus(HWND(wParam));
+    if (HWND to = HWND(wParam); !to || (to != m_hWnd && !::IsChild(m_hWnd, to))) EndEditing();
+    return 0;
+}
+
+CGXGridWnd::Answer CGXGridWnd::OnCommandMessage(WPARAM wParam, LPARAM lParam) {
+    return OnCommand(wParam, lParam) ? Answer(0) : std::nullopt;
+}
+
+template <int Bar>
+CGXGridWnd::Answer CGXGridWnd::OnScrollBar(WPARAM wParam, LPARAM) {
+    OnScroll(Bar, UINT(wParam));
+    return 0;
+}
+
+CGXGridWnd::Answer CGXGridWnd::OnMouseWheel(WPARAM wParam, LPARAM) {
+    const int lines = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3;
+    const ROWCOL top = GetTopRow();
+    SetTopRow(lines > 0 ? (top > ROWCOL(lines) ? top - ROWCOL(lines) : 1) : top + ROWCOL(-lines));
+    return 0;
+}
+
+CGXGridWnd::Answer CGXGridWnd::OnEnable(WPARAM, LPARAM) {
+    Redraw();
+    return 0;
 }
 
 LRESULT CALLBACK CGXGridWnd::ClassWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<CGXGridWnd*>(::GetWindowLongPtrA(wnd, GWLP_USERDATA));
-    if (!self && msg == WM_NCCREATE && t_creating) {
-        self = std::exchange(t_creating, nullptr);
-        ::SetWindowLongPtrA(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        self->m_hWnd = wnd;
+    if (msg == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        if (const auto* params = static_cast<const CreateParams*>(create->lpCreateParams); params && params->zero == 0) {
+            ::SetWindowLongPtrA(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(params->grid));
+            params->grid->m_hWnd = wnd;
+        }
     }
+    auto* self = reinterpret_cast<CGXGridWnd*>(::GetWindowLongPtrA(wnd, GWLP_USERDATA));
     if (!self) return ::DefWindowProcA(wnd, msg, wParam, lParam);
     if (msg == WM_NCDESTROY) {
         LRESULT r = ::DefWindowProcA(wnd, msg, wParam, lParam);

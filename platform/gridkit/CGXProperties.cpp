@@ -7,6 +7,7 @@ CGXProperties::CGXProperties() {
     m_colors[GX_COLOR_HEADERTEXT] = RGB(0, 0, 0);
     m_colors[GX_COLOR_SELECTION] = RGB(200, 220, 250);
     m_colors[GX_COLOR_CURRENTCELL] = RGB(0, 0, 0);
+    m_colors[GX_COLOR_HEADERLINES] = RGB(160, 160, 160);
 }
 
 void CGXProperties::SetColor(int index, COLORREF color) {

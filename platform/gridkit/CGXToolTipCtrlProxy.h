@@ -2,7 +2,7 @@
 // Shows a cell's tool tip (user attribute GX_IDS_UA_TOOLTIPTEXT) in a Windows
 // tooltip control while the mouse is over the cell. The grid owns its proxy
 // and calls the hooks; derived proxies may own the tool differently.
-#include "gridkit/GXHandle.h"
+#include "framework/UniqueAny.h"
 #include "gridkit/GXTypes.h"
 
 #include <commctrl.h>
@@ -41,5 +41,5 @@ protected:
     ROWCOL m_nRowLast = GX_INVALID, m_nColLast = GX_INVALID;
     std::string m_strTipText;
     HWND m_hTip = nullptr;
-    GXWindowHandle m_ownedTip;
+    fw::UniqueWindow m_ownedTip;
 };

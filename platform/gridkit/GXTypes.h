@@ -73,7 +73,8 @@ inline constexpr int GX_COLOR_HEADER = 2;
 inline constexpr int GX_COLOR_HEADERTEXT = 3;
 inline constexpr int GX_COLOR_SELECTION = 4;
 inline constexpr int GX_COLOR_CURRENTCELL = 5;
-inline constexpr int GX_COLOR_COUNT = 6;
+inline constexpr int GX_COLOR_HEADERLINES = 6;  // the lines between header cells
+inline constexpr int GX_COLOR_COUNT = 7;
 
 // User attributes the kit itself reads.
 inline constexpr WORD GX_IDS_UA_VALID_MIN = 51011;

@@ -1,7 +1,11 @@
 // The editing life cycle driven by real key and mouse messages.
 #include "GridFixture.h"
 
+#include "framework/TextConv.h"
 #include "gridkit/CGXEditControl.h"
+
+#include <algorithm>
+#include <functional>
 
 using Editing = GridFixture;
 
@@ -190,15 +194,107 @@ TEST_F(Editing, TheReadOnlyLockRefusesWritesToReadOnlyCells) {
     EXPECT_EQ(grid.GetValueRowCol(2, 2), "lifted");
 }
 
-TEST_F(Editing, RemovingTheEditedRowDropsTheEditAndRowsBelowMoveUp) {
+TEST_F(Editing, RemovingTheEditedRowCancelsTheEditAndRowsBelowMoveUp) {
     grid.SetValueRange(CGXRange(3, 1), "three");
     grid.SetCurrentCell(2, 1);
     Type("lost");
     grid.calls.clear();
     EXPECT_TRUE(grid.RemoveRows(2, 2));
-    EXPECT_TRUE(grid.calls.empty());
+    EXPECT_EQ(grid.calls, (Calls{"OnCancelEditing(2,1)"}));
     EXPECT_FALSE(grid.IsCurrentCell());
     EXPECT_EQ(grid.GetValueRowCol(2, 1), "three");
     EXPECT_TRUE(grid.SetCurrentCell(2, 1));
     EXPECT_EQ(EditorText(), "three");
+    // Shrinking the grid past the edited cell is the same.
+    Type("gone");
+    grid.calls.clear();
+    EXPECT_TRUE(grid.SetRowCount(1));
+    EXPECT_EQ(grid.calls, (Calls{"OnCancelEditing(2,1)"}));
+    EXPECT_FALSE(grid.IsCurrentCell());
+    EXPECT_FALSE(::IsWindowVisible(grid.GetControl(1, 1)->GetWindowHandle()));
+}
+
+// Rows come and go on host events while the user types: the editor follows its cell.
+TEST_F(Editing, TheEditorFollowsItsCellWhenRowsOrColumnsComeOrGoBeforeIt) {
+    struct Case {
+        const char* change;
+        std::function<BOOL(CGXGridCore&)> apply;
+        ROWCOL row, col;  // where the edited cell (5,2) is afterwards
+    };
+    const Case cases[] = {
+        {"RemoveRows(1, 2)", [](CGXGridCore& g) { return g.RemoveRows(1, 2); }, 3, 2},
+        {"InsertRows(1, 3)", [](CGXGridCore& g) { return g.InsertRows(1, 3); }, 8, 2},
+        {"InsertRows(5, 1)", [](CGXGridCore& g) { return g.InsertRows(5, 1); }, 6, 2},
+        {"RemoveRows(6, 7)", [](CGXGridCore& g) { return g.RemoveRows(6, 7); }, 5, 2},
+        {"InsertCols(1, 1)", [](CGXGridCore& g) { return g.InsertCols(1, 1); }, 5, 3},
+        {"RemoveCols(1, 1)", [](CGXGridCore& g) { return g.RemoveCols(1, 1); }, 5, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        grid.SetRowCount(0);
+        grid.SetColCount(0);
+        grid.SetRowCount(8);
+        grid.SetColCount(3);
+        grid.SetCurrentCell(5, 2);
+        Type("abc");
+        grid.calls.clear();
+        ASSERT_TRUE(c.apply(grid));
+        EXPECT_TRUE(grid.calls.empty());
+        EXPECT_EQ(Current(), std::make_pair(c.row, c.col));
+        ASSERT_TRUE(grid.IsActiveCurrentCell());
+        CGXControl* ctl = grid.GetCurrentCellControl();
+        EXPECT_EQ(EditorText(), "abc");
+        EXPECT_TRUE(ctl->GetModify());
+        // The edit window lies over the cell's new place.
+        RECT cell = grid.CalcRectFromRowColExEx(c.row, c.col), wnd{};
+        ::GetWindowRect(ctl->GetWindowHandle(), &wnd);
+        ::MapWindowPoints(nullptr, grid.GridWnd(), reinterpret_cast<POINT*>(&wnd), 2);
+        EXPECT_TRUE(wnd.top >= cell.top && wnd.bottom <= cell.bottom && wnd.left >= cell.left && wnd.right <= cell.right);
+        Key(VK_RETURN);
+        EXPECT_EQ(grid.calls, (Calls{Call("OnValidateCell", c.row, c.col) + "=",
+                                     Call("OnEndEditing", c.row, c.col) + "=abc"}));
+        EXPECT_EQ(grid.GetValueRowCol(c.row, c.col), "abc");
+    }
+}
+
+// Under code page 936 an input method hands each character of a name over as one
+// Unicode WM_CHAR or WM_IME_CHAR; the cell keeps the name in the ANSI code page.
+TEST_F(Editing, ChineseCharactersTypedThroughAnInputMethodArriveWhole) {
+    ASSERT_EQ(::GetACP(), 936u);  // the tests run under zh_CN
+    const std::wstring name = L"\u710A\u63A5\u5DE5";
+    const std::string ansi = fw::ToNarrow(name);
+    ASSERT_EQ(ansi.size(), 6u);
+    auto pump = [] {
+        MSG m;
+        while (::PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&m);
+    };
+    struct Case {
+        const char* how;
+        bool openFirst;  // F2 opens the editor before the first character
+        UINT message;
+        bool toGrid;     // sent to the grid window instead of the editor
+    };
+    const Case cases[] = {
+        {"WM_CHAR to the editor", true, WM_CHAR, false},
+        {"WM_IME_CHAR to the editor", true, WM_IME_CHAR, false},
+        {"WM_CHAR to the grid, opening the editor", false, WM_CHAR, true},
+    };
+    ROWCOL row = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        grid.SetCurrentCell(row, 1);
+        if (c.openFirst) Key(VK_F2);
+        grid.calls.clear();
+        for (wchar_t ch : name) {
+            HWND target = c.toGrid || !grid.IsActiveCurrentCell() ? grid.GridWnd()
+                                                                  : grid.GetCurrentCellControl()->GetWindowHandle();
+            ::SendMessageW(target, c.message, WPARAM(ch), 1);
+            pump();
+        }
+        EXPECT_EQ(EditorText(), ansi);
+        EXPECT_EQ(std::count(grid.calls.begin(), grid.calls.end(), Call("OnModifyCell", row, 1)), 3);
+        Key(VK_RETURN);
+        EXPECT_EQ(grid.GetValueRowCol(row, 1), ansi);
+        ++row;
+    }
 }

@@ -199,3 +199,14 @@ TEST_F(Model, OutOfRangeReadsAndWritesAnswerSafely) {
     EXPECT_TRUE(grid.SetValueRange(CGXRange(5, 3, 50, 50), "edge"));
     EXPECT_EQ(grid.GetValueRowCol(5, 3), "edge");
 }
+
+TEST_F(Model, NumericCellsFormatOnlyTextThatIsWhollyANumber) {
+    grid.ChangeStandardStyle(CGXStyle().SetFormat(GX_FMT_FIXED).SetPlaces(2));
+    struct Case { const char* value; const char* shown; };
+    for (const Case& k : {Case{"12.5", "12.50"}, Case{"-3", "-3.00"}, Case{"1e2", "100.00"}, Case{"12,5", "12,5"},
+                          Case{"12abc", "12abc"}, Case{"12.5 ", "12.5 "}, Case{"abc", "abc"}, Case{"", ""}}) {
+        grid.SetStyleRange(CGXRange(1, 1), CGXStyle().SetValue(k.value).SetValueType(GX_VT_NUMERIC));
+        const CGXStyle& s = grid.LookupStyleRowCol(1, 1);
+        EXPECT_EQ(GXGetDaFTools()->GXFormatText(s, nullptr, 0, &grid, nullptr), k.shown) << k.value;
+    }
+}

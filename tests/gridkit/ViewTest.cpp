@@ -54,8 +54,8 @@ struct MemoryCanvas {
     }
     ~MemoryCanvas() { ::SelectObject(dc.get(), old); }
     COLORREF At(int x, int y) const { return ::GetPixel(dc.get(), x, y); }
-    GXMemDCHandle dc;
-    GXBitmapHandle bmp;
+    fw::UniqueHdc dc;
+    fw::UniqueBitmap bmp;
     HGDIOBJ old;
 };
 }  // namespace
@@ -101,8 +101,8 @@ TEST_F(View, WritesAndMovesNeedNoPaintButPaintMessagesWork) {
 }
 
 namespace {
-// A dialog template in memory: one "GXWND" item, id 201.
-std::vector<WORD> GridDialogTemplate() {
+// A dialog template in memory: one "GXWND" item, id 201, with creation data when given.
+std::vector<WORD> GridDialogTemplate(const std::vector<WORD>& creationData = {}) {
     std::vector<WORD> t;
     auto dword = [&](DWORD v) { t.push_back(LOWORD(v)); t.push_back(HIWORD(v)); };
     auto text = [&](const char* s) { for (; *s; ++s) t.push_back(WORD(*s)); t.push_back(0); };
@@ -121,36 +121,47 @@ std::vector<WORD> GridDialogTemplate() {
     t.insert(t.end(), {4, 4, 150, 60, 201});
     text("GXWND");
     text("");
-    t.push_back(0);
+    if (creationData.empty()) {
+        t.push_back(0);
+    } else {
+        t.push_back(WORD(sizeof(WORD) * (creationData.size() + 1)));  // bytes, with this count
+        t.insert(t.end(), creationData.begin(), creationData.end());
+    }
     return t;
 }
 }  // namespace
 
 TEST_F(View, ADialogItemOfTheKitClassBecomesAGridWindow) {
-    std::vector<WORD> tpl = GridDialogTemplate();
-    HWND dlg = ::CreateDialogIndirectParamA(::GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEA>(tpl.data()),
-                                            m_top, [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
-    ASSERT_TRUE(dlg);
-    {
-        RecordingGrid item;
-        ASSERT_TRUE(item.SubclassDlgItem(201, dlg));
-        RecordingGrid second;
-        EXPECT_FALSE(second.SubclassDlgItem(201, dlg));  // one object per window
-        EXPECT_FALSE(second.SubclassDlgItem(999, dlg));
-        item.Initialize();
-        item.SetRowCount(2);
-        item.SetColCount(2);
-        item.SetCurrentCell(1, 1);
-        ::SetFocus(item.GridWnd());
-        ::SendMessageA(item.GridWnd(), WM_CHAR, 'z', 1);
-        EXPECT_EQ(item.calls, (Calls{"OnMovedCurrentCell(1,1)", "OnStartEditing(1,1)", "OnModifyCell(1,1)"}));
-        const UINT code = UINT(::SendMessageA(item.GridWnd(), WM_GETDLGCODE, 0, 0));
-        EXPECT_EQ(code & (DLGC_WANTARROWS | DLGC_WANTCHARS), UINT(DLGC_WANTARROWS | DLGC_WANTCHARS));
-        // Focus leaving the grid ends the edit.
-        ::SetFocus(m_top);
-        EXPECT_EQ(item.GetValueRowCol(1, 1), "z");
+    // The dialog manager makes the window without an object, with the item's creation data if any
+    // (here one that begins with a zero word).
+    for (const std::vector<WORD>& data : {std::vector<WORD>{}, std::vector<WORD>{0, 0x1234, 0}}) {
+        SCOPED_TRACE(data.size());
+        std::vector<WORD> tpl = GridDialogTemplate(data);
+        HWND dlg = ::CreateDialogIndirectParamA(::GetModuleHandleA(nullptr),
+                                                reinterpret_cast<LPCDLGTEMPLATEA>(tpl.data()), m_top,
+                                                [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+        ASSERT_TRUE(dlg);
+        {
+            RecordingGrid item;
+            ASSERT_TRUE(item.SubclassDlgItem(201, dlg));
+            RecordingGrid second;
+            EXPECT_FALSE(second.SubclassDlgItem(201, dlg));  // one object per window
+            EXPECT_FALSE(second.SubclassDlgItem(999, dlg));
+            item.Initialize();
+            item.SetRowCount(2);
+            item.SetColCount(2);
+            item.SetCurrentCell(1, 1);
+            ::SetFocus(item.GridWnd());
+            ::SendMessageA(item.GridWnd(), WM_CHAR, 'z', 1);
+            EXPECT_EQ(item.calls, (Calls{"OnMovedCurrentCell(1,1)", "OnStartEditing(1,1)", "OnModifyCell(1,1)"}));
+            const UINT code = UINT(::SendMessageA(item.GridWnd(), WM_GETDLGCODE, 0, 0));
+            EXPECT_EQ(code & (DLGC_WANTARROWS | DLGC_WANTCHARS), UINT(DLGC_WANTARROWS | DLGC_WANTCHARS));
+            // Focus leaving the grid ends the edit.
+            ::SetFocus(m_top);
+            EXPECT_EQ(item.GetValueRowCol(1, 1), "z");
+        }
+        // The object's destructor took the window with it.
+        EXPECT_FALSE(::GetDlgItem(dlg, 201));
+        ::DestroyWindow(dlg);
     }
-    // The object's destructor took the window with it.
-    EXPECT_FALSE(::GetDlgItem(dlg, 201));
-    ::DestroyWindow(dlg);
 }
