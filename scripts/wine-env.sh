@@ -38,7 +38,8 @@ zq_wine_env() {
 }
 
 # The prefix is made once per build tree. The null display driver is read when the server
-# starts, so the server is restarted after it is set.
+# starts, so the server is restarted after it is set. The X11 prefix maps the faces the
+# library and the host ask for onto one font that has both Latin and CJK glyphs.
 zq_prefix() {
   if [ ! -f "$WINEPREFIX/.zq-ready" ]; then
     mkdir -p "$WINEPREFIX"
@@ -49,6 +50,11 @@ zq_prefix() {
       "$wineserver" -w || true
     fi
     touch "$WINEPREFIX/.zq-ready"
+  fi
+  if [ "$zq_display" = x11 ] && [ ! -f "$WINEPREFIX/.zq-fonts" ]; then
+    "$wine" regedit /S "$(winpath "$zq_env_dir/wine-fonts.reg")" </dev/null >/dev/null 2>&1
+    "$wineserver" -w || true
+    touch "$WINEPREFIX/.zq-fonts"
   fi
 }
 
