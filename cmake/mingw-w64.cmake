@@ -8,4 +8,8 @@ set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
+
+# Wine's binaries (the test runner and widl), from the one line that names them for the scripts too.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-env.sh ZQ_WINE_DIR REGEX "^zq_wine_dir=")
+string(REGEX REPLACE "^zq_wine_dir=" "" ZQ_WINE_DIR "${ZQ_WINE_DIR}")
+set(CMAKE_CROSSCOMPILING_EMULATOR ${ZQ_WINE_DIR}/wine64)

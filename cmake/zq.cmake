@@ -6,7 +6,7 @@ function(zq_winpath out path)
   set(${out} "Z:${p}" PARENT_SCOPE)
 endfunction()
 
-set(WIDL /usr/lib/wine/widl)
+set(WIDL ${ZQ_WINE_DIR}/widl)
 set(WIDL_INCLUDES -I/usr/include/wine/wine/windows -I${CMAKE_SOURCE_DIR}/platform/host)
 
 # zq_widl(<idl> <outdir> [TLB]): header, interface ids and, with TLB, a type library.
@@ -30,7 +30,8 @@ zq_winpath(ZQ_WIN_BUILD "${CMAKE_BINARY_DIR}")
 zq_winpath(ZQ_WIN_SOURCE "${CMAKE_SOURCE_DIR}")
 
 # zq_add_test(<name> SOURCES ... [LIBS ...]): one GoogleTest executable, one CTest test,
-# run through Wine. Tests find the build with the environment variables
+# run through Wine (CMAKE_CROSSCOMPILING_EMULATOR) in ./zq's Wine environment (prefix, locale,
+# WINEPATH: scripts/wine-env.sh). Tests find the build with the environment variables
 #   ZQ_BUILD  (Windows path of the build tree)  ZQ_SOURCE (Windows path of the sources)
 #   ZQ_DLL    (ZQControls.dll)                  ZQ_HOST_DLL (the simulated host's host.dll)
 #   REGISTERED: the test runs after both servers are registered in the prefix
@@ -42,24 +43,26 @@ function(zq_add_test name)
                         ole32 oleaut32 uuid user32 gdi32 comctl32 advapi32)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
-    "ZQ_BUILD=${ZQ_WIN_BUILD};ZQ_SOURCE=${ZQ_WIN_SOURCE};ZQ_DLL=${ZQ_WIN_BUILD}\\module\\ZQControls.dll;ZQ_HOST_DLL=${ZQ_WIN_BUILD}\\platform\\hostsim\\host.dll;WINEPATH=${ZQ_WIN_BUILD}\\platform\\hostsim")
+    "ZQ_BUILD=${ZQ_WIN_BUILD};ZQ_SOURCE=${ZQ_WIN_SOURCE};ZQ_DLL=${ZQ_WIN_BUILD}\\module\\ZQControls.dll;ZQ_HOST_DLL=${ZQ_WIN_BUILD}\\platform\\hostsim\\host.dll")
   if(T_REGISTERED)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED zq_registered)
   endif()
 endfunction()
 
-# The registration fixture: host.dll first (when it is built), then the library.
+# The registration fixture: both servers, as ./zq demo registers them.
 function(zq_add_registration_fixture)
-  set(cmds)
-  if(TARGET host)
-    list(APPEND cmds "/usr/lib/wine/wine64 regsvr32 /s '${ZQ_WIN_BUILD}\\platform\\hostsim\\host.dll'")
-  endif()
-  list(APPEND cmds "/usr/lib/wine/wine64 regsvr32 /s '${ZQ_WIN_BUILD}\\module\\ZQControls.dll'")
-  list(JOIN cmds " && " script)
-  add_test(NAME zq_register COMMAND sh -c "${script}")
-  set_tests_properties(zq_register PROPERTIES ENVIRONMENT "WINEPATH=${ZQ_WIN_BUILD}\\platform\\hostsim")
-  set_tests_properties(zq_register PROPERTIES FIXTURES_SETUP zq_registered)
+  add_test(NAME zq_register
+           COMMAND bash -c "source '${CMAKE_SOURCE_DIR}/scripts/wine-env.sh' && zq_register")
+  set_tests_properties(zq_register PROPERTIES ENVIRONMENT "ZQ_BUILD=${CMAKE_BINARY_DIR}"
+                       FIXTURES_SETUP zq_registered)
 endfunction()
+
+# nlohmann/json is header-only; only its directory joins the cross compiler's path.
+set(ZQ_JSON_INCLUDE ${CMAKE_BINARY_DIR}/json_include)
+file(MAKE_DIRECTORY ${ZQ_JSON_INCLUDE})
+file(CREATE_LINK /usr/include/nlohmann ${ZQ_JSON_INCLUDE}/nlohmann SYMBOLIC)
+add_library(zq_json INTERFACE)
+target_include_directories(zq_json SYSTEM INTERFACE ${ZQ_JSON_INCLUDE})
 
 set(ZQ_GENERATED ${CMAKE_BINARY_DIR}/generated)
 file(MAKE_DIRECTORY ${ZQ_GENERATED})
@@ -79,9 +82,8 @@ endfunction()
 # the script must reach its last line and print "all checks passed"; a "FAIL" line fails it.
 function(zq_add_script_test name script)
   zq_winpath(win "${script}")
-  add_test(NAME ${name} COMMAND /usr/lib/wine/wine64 cscript //nologo ${win})
+  add_test(NAME ${name} COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} cscript //nologo ${win})
   set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED zq_registered
-                       ENVIRONMENT "WINEPATH=${ZQ_WIN_BUILD}\\platform\\hostsim"
                        PASS_REGULAR_EXPRESSION "all checks passed"
                        FAIL_REGULAR_EXPRESSION "FAIL")
 endfunction()

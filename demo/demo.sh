@@ -7,49 +7,21 @@
 #
 # Build first (./zq build, or ZQ_TARGETS="ZQControls zqdemo" ./zq build); ZQ_BUILD as for ./zq.
 set -euo pipefail
-top="$(cd "$(dirname "$0")/.." && pwd)"
-build="${ZQ_BUILD:-$top/build}"
-case "$build" in /*) ;; *) build="$top/$build" ;; esac
+source "$(dirname "$0")/../scripts/wine-env.sh"
 exe="$build/demo/zqdemo.exe"
 [ -f "$exe" ] || { echo "build first: ZQ_TARGETS=\"ZQControls zqdemo\" ./zq build" >&2; exit 1; }
 
-winpath() { echo "Z:${1//\//\\}"; }
-export WINEPREFIX="$build/wineprefix-x11"
-export WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEDEBUG="${WINEDEBUG:--all}"
-export WINEARCH=win64
-export LC_ALL="${ZQ_LOCALE:-zh_CN.UTF-8}"
-export WINEPATH="$(winpath "$build/platform/hostsim")"
+zq_wine_env x11
 export ZQ_SOURCE="$(winpath "$top")"
-wine=/usr/lib/wine/wine64
-
-# The prefix and the registration of both servers, on the display of the caller.
-prepare() {
-  [ -f "$WINEPREFIX/.zq-ready" ] || { "$wine" wineboot -i </dev/null >/dev/null 2>&1; touch "$WINEPREFIX/.zq-ready"; }
-  "$wine" regsvr32 /s "$(winpath "$build/platform/hostsim/host.dll")" </dev/null >/dev/null 2>&1 || true
-  "$wine" regsvr32 /s "$(winpath "$build/module/ZQControls.dll")" </dev/null >/dev/null 2>&1
-}
 
 case "${1:-}" in
   window)
-    prepare
+    zq_prefix
+    zq_register >/dev/null 2>&1
     "$wine" "$exe" --window </dev/null
     ;;
   screenshot)
-    out="$build/demo-screenshot.png"
-    xvfb-run -a -s "-screen 0 640x480x24" bash -c "
-      set -e
-      '$0' _prepare
-      '$wine' '$exe' --screenshot 8000 </dev/null >/dev/null 2>&1 &
-      sleep 5
-      import -window root '$out'
-      wait
-      /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
-    "
-    echo "$out"
-    ;;
-  _prepare)
-    prepare
+    zq_screenshot --register 640x480 5 "$build/demo-screenshot.png" "$exe" --screenshot 8000
     ;;
   *)
     sed -n '2,8p' "$0"; exit 2 ;;

@@ -3,9 +3,13 @@
 
 The generated files are committed; the build only reads them. Run again after
 changing a drawing:  python3 resources/make_images.py
+Pillow (Debian's python3-pil) writes the bitmaps and icons; cursors are written here,
+since Pillow does not write the hot spot.
 """
 import os
 import struct
+
+from PIL import Image
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "images")
 
@@ -21,15 +25,19 @@ NAVY = (0, 0, 128)
 
 
 class Canvas:
-    """A w x h grid of RGB pixels, None where transparent; (0, 0) is top-left."""
+    """A w x h RGBA image, transparent where nothing is drawn; (0, 0) is top-left."""
 
     def __init__(self, w, h, fill=None):
         self.w, self.h = w, h
-        self.px = [[fill] * w for _ in range(h)]
+        self.im = Image.new("RGBA", (w, h), _rgba(fill))
 
     def set(self, x, y, c):
         if 0 <= x < self.w and 0 <= y < self.h:
-            self.px[y][x] = c
+            self.im.putpixel((x, y), _rgba(c))
+
+    def get(self, x, y):
+        r, g, b, a = self.im.getpixel((x, y))
+        return (r, g, b) if a else None
 
     def rect(self, x0, y0, x1, y1, c, fill=None):
         for y in range(y0, y1 + 1):
@@ -67,34 +75,36 @@ class Canvas:
 
     def scaled(self, f):
         out = Canvas(self.w * f, self.h * f)
-        for y in range(out.h):
-            for x in range(out.w):
-                out.px[y][x] = self.px[y // f][x // f]
+        out.im = self.im.resize((out.w, out.h), Image.Resampling.NEAREST)
         return out
+
+
+def _rgba(c):
+    return (0, 0, 0, 0) if c is None else (*c, 255)
 
 
 # ---- file writers ------------------------------------------------------------------
 
-def _rows_bottom_up(cv):
-    return [cv.px[y] for y in range(cv.h - 1, -1, -1)]
+def bmp24(cv, path, background=WHITE):
+    im = Image.new("RGB", (cv.w, cv.h), background)
+    im.paste(cv.im, mask=cv.im)
+    im.save(path, "BMP", dpi=(72, 72))
+
+
+def ico(canvases, path):
+    """32-bit images with alpha (PNG-compressed), one per size; the largest carries the others."""
+    canvases = sorted(canvases, key=lambda cv: cv.w)
+    largest = canvases[-1].im
+    largest.save(path, "ICO", sizes=[(cv.w, cv.h) for cv in canvases],
+                 append_images=[cv.im for cv in canvases[:-1]])
 
 
 def _stride(nbytes):
     return (nbytes + 3) & ~3
 
 
-def bmp24(cv, background=WHITE):
-    row_len = _stride(cv.w * 3)
-    data = bytearray()
-    for row in _rows_bottom_up(cv):
-        line = bytearray()
-        for p in row:
-            r, g, b = p if p is not None else background
-            line += bytes((b, g, r))
-        data += line + b"\0" * (row_len - len(line))
-    info = struct.pack("<IiiHHIIiiII", 40, cv.w, cv.h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    head = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(data), 0, 0, 14 + len(info))
-    return head + info + data
+def _rows_bottom_up(cv):
+    return [[cv.get(x, y) for x in range(cv.w)] for y in range(cv.h - 1, -1, -1)]
 
 
 def _and_mask(cv):
@@ -109,28 +119,7 @@ def _and_mask(cv):
     return data
 
 
-def _icon_image(cv):
-    xor = bytearray()
-    for row in _rows_bottom_up(cv):
-        for p in row:
-            xor += bytes((0, 0, 0, 0)) if p is None else bytes((p[2], p[1], p[0], 255))
-    info = struct.pack("<IiiHHIIiiII", 40, cv.w, cv.h * 2, 1, 32, 0, 0, 0, 0, 0, 0)
-    return info + xor + _and_mask(cv)
-
-
-def ico(canvases):
-    images = [_icon_image(cv) for cv in canvases]
-    out = bytearray(struct.pack("<HHH", 0, 1, len(images)))
-    offset = 6 + 16 * len(images)
-    for cv, img in zip(canvases, images):
-        out += struct.pack("<BBBBHHII", cv.w % 256, cv.h % 256, 0, 0, 1, 32, len(img), offset)
-        offset += len(img)
-    for img in images:
-        out += img
-    return bytes(out)
-
-
-def cur(cv, hotspot):
+def cur(cv, hotspot, path):
     """Monochrome cursor: black and white pixels, None transparent."""
     row_len = _stride((cv.w + 7) // 8)
     xor = bytearray()
@@ -145,7 +134,8 @@ def cur(cv, hotspot):
     img = info + palette + xor + _and_mask(cv)
     head = struct.pack("<HHH", 0, 2, 1)
     entry = struct.pack("<BBBBHHII", cv.w % 256, cv.h % 256, 2, 0, hotspot[0], hotspot[1], len(img), 22)
-    return head + entry + img
+    with open(path, "wb") as f:
+        f.write(head + entry + img)
 
 
 # ---- drawings ----------------------------------------------------------------------
@@ -340,38 +330,37 @@ def cursor(with_axes):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    files = {
-        "toolbox_vec3d.bmp": bmp24(toolbox_vec3d()),
-        "toolbox_nameedit.bmp": bmp24(toolbox_edit()),
-        "toolbox_namecombo.bmp": bmp24(toolbox_combo()),
-        "toolbox_framecombo.bmp": bmp24(toolbox_frame(True)),
-        "toolbox_namelist.bmp": bmp24(toolbox_list()),
-        "toolbox_frameedit.bmp": bmp24(toolbox_frame(False)),
-        "cell_blank.bmp": bmp24(cell(lambda cv: None)),
-        "cell_question.bmp": bmp24(cell(cell_question)),
-        "cell_cross.bmp": bmp24(cell(cell_cross)),
-        "cell_check.bmp": bmp24(cell(check)),
-        "cell_check_minus.bmp": bmp24(cell(cell_check_minus)),
-        "cell_relabs.bmp": bmp24(cell(cell_relabs)),
-        "cell_warning.bmp": bmp24(cell(cell_warning)),
-        "cell_box_checked.bmp": bmp24(cell(cell_box(True))),
-        "cell_box_empty.bmp": bmp24(cell(cell_box(False))),
-        "cell_arrow_up.bmp": bmp24(cell(cell_arrow(True))),
-        "cell_arrow_down.bmp": bmp24(cell(cell_arrow(False))),
-        "locator.ico": ico(icon(icon_axes)),
-        "frame_options.ico": ico(icon(icon_options)),
-        "three_points.ico": ico(icon(icon_three_points)),
-        "six_values.ico": ico(icon(icon_six_values)),
-        "circle_centre.ico": ico(icon(icon_circle_centre)),
-        "flip.ico": ico(icon(icon_flip)),
-        "two_points.ico": ico(icon(icon_two_points)),
-        "frame_box.ico": ico(icon(icon_frame_box)),
-        "pick.cur": cur(cursor(False), (16, 16)),
-        "frame_pick.cur": cur(cursor(True), (16, 16)),
-    }
-    for name, data in files.items():
-        with open(os.path.join(OUT, name), "wb") as f:
-            f.write(data)
+    files = [
+        ("toolbox_vec3d.bmp", bmp24, (toolbox_vec3d(),)),
+        ("toolbox_nameedit.bmp", bmp24, (toolbox_edit(),)),
+        ("toolbox_namecombo.bmp", bmp24, (toolbox_combo(),)),
+        ("toolbox_framecombo.bmp", bmp24, (toolbox_frame(True),)),
+        ("toolbox_namelist.bmp", bmp24, (toolbox_list(),)),
+        ("toolbox_frameedit.bmp", bmp24, (toolbox_frame(False),)),
+        ("cell_blank.bmp", bmp24, (cell(lambda cv: None),)),
+        ("cell_question.bmp", bmp24, (cell(cell_question),)),
+        ("cell_cross.bmp", bmp24, (cell(cell_cross),)),
+        ("cell_check.bmp", bmp24, (cell(check),)),
+        ("cell_check_minus.bmp", bmp24, (cell(cell_check_minus),)),
+        ("cell_relabs.bmp", bmp24, (cell(cell_relabs),)),
+        ("cell_warning.bmp", bmp24, (cell(cell_warning),)),
+        ("cell_box_checked.bmp", bmp24, (cell(cell_box(True)),)),
+        ("cell_box_empty.bmp", bmp24, (cell(cell_box(False)),)),
+        ("cell_arrow_up.bmp", bmp24, (cell(cell_arrow(True)),)),
+        ("cell_arrow_down.bmp", bmp24, (cell(cell_arrow(False)),)),
+        ("locator.ico", ico, (icon(icon_axes),)),
+        ("frame_options.ico", ico, (icon(icon_options),)),
+        ("three_points.ico", ico, (icon(icon_three_points),)),
+        ("six_values.ico", ico, (icon(icon_six_values),)),
+        ("circle_centre.ico", ico, (icon(icon_circle_centre),)),
+        ("flip.ico", ico, (icon(icon_flip),)),
+        ("two_points.ico", ico, (icon(icon_two_points),)),
+        ("frame_box.ico", ico, (icon(icon_frame_box),)),
+        ("pick.cur", cur, (cursor(False), (16, 16),)),
+        ("frame_pick.cur", cur, (cursor(True), (16, 16),)),
+    ]
+    for name, write, args in files:
+        write(*args, os.path.join(OUT, name))
 
 
 if __name__ == "__main__":
