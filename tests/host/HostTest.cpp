@@ -1,5 +1,6 @@
 // The host API's value types, scene files and object-model functions.
 #include <gtest/gtest.h>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -143,6 +144,48 @@ TEST_F(WeldCell, NamesAndLookUps) {
     ASSERT_TRUE(apiTbmPartPhysicalAppearanceGetPartId(ApiId("app_1"), part));
     ASSERT_TRUE(apiPmGlobalConvertPmIdToApiId(part, id));
     EXPECT_EQ(id, ApiId("part_1"));
+}
+
+// A generated scene of `count` objects of a few hundred bytes, three lines each; `fault`
+// replaces the type of object `faultAt`. Object i's id stands on line 4 + 3 i.
+std::string GeneratedScene(int count, int faultAt = -1, const char* fault = "Object") {
+    std::string text = "{\n\"types\": [{\"code\": 1, \"name\": \"Object\"}],\n\"objects\": [\n";
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        const char* type = i == faultAt ? fault : "Object";
+        text += "  {\"id\": \"o" + n + "\", \"type\": \"" + type + "\", \"name\": \"N" + n + "\",\n";
+        text += "   \"at\": [" + n + ", 250.5, 1200.25], \"rpy\": [0, 90, 180], \"box\": [[0, 0, 0], [100, 200, 300]],\n";
+        text += "   \"caption\": \"Generated object " + n + " of a large scene\", \"pmId\": " + std::to_string(i + 1);
+        text += i + 1 < count ? "},\n" : "}\n";
+    }
+    return text + "]}\n";
+}
+
+TEST(SceneFile, ALargeSceneLoadsInTimeAndItsFaultsKeepTheirLines) {
+    constexpr int kCount = 20000;
+    using Clock = std::chrono::steady_clock;
+    auto unknownType = [](int i) {
+        return "big.json:" + std::to_string(4 + 3 * i) + ": object \"o" + std::to_string(i) + "\": unknown type";
+    };
+    const struct { int faultAt; const char* fault; std::string where; } cases[] = {
+        {-1, "Object", ""},
+        {kCount - 1, "Objekt", unknownType(kCount - 1)},
+        {kCount / 2, "Objekt", unknownType(kCount / 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.faultAt);
+        const std::string text = GeneratedScene(kCount, c.faultAt, c.fault);
+        std::string error;
+        const auto start = Clock::now();
+        EXPECT_EQ(hostsimLoadSceneText(text, "big.json", error), c.where.empty()) << error;
+        // A linear load takes well under a second; a look-up per object from the file's
+        // start takes more than a minute.
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(20));
+        EXPECT_EQ(error.rfind(c.where, 0), 0u) << error;
+    }
+    ApiId id;
+    EXPECT_TRUE(REPrivateName::setForExistObj("N" + std::to_string(kCount - 1), id));
+    EXPECT_EQ(id, ApiId("o" + std::to_string(kCount - 1)));
 }
 
 // One name store: a rename shows through every display-name function, and each can fail alone.
