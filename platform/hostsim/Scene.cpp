@@ -147,8 +147,10 @@ private:
         const auto type = scene_.typeByName(typeName);
         Expect(type.has_value(), line, where + ": unknown type \"" + typeName + "\"");
         obj.type = *type;
-        obj.name = o.value("name", std::string());
-        obj.privateName = o.value("privateName", obj.name);
+        // The file is UTF-8; the host's narrow names are in the ANSI code page.
+        const std::string name = o.value("name", std::string());
+        obj.name = Narrow(name);
+        obj.privateName = Narrow(o.value("privateName", name));
         obj.parent = ApiId(o.value("parent", std::string()));
         obj.scope = ApiId(o.value("scope", std::string()));
         obj.exists = o.value("exists", true);
@@ -165,7 +167,7 @@ private:
         obj.pmId = o.value("pmId", 0LL);
         obj.pmVersion = o.value("pmVersion", 0);
         obj.caption = Wide(o.value("caption", std::string()));
-        obj.nodeName = Wide(o.value("nodeName", obj.name));
+        obj.nodeName = Wide(o.value("nodeName", name));
         if (o.contains("classType")) {
             const auto c = scene_.classByName(Get<std::string>(o, "classType", line));
             Expect(c.has_value(), line, where + ": unknown class type \"" + o["classType"].dump() + "\"");
@@ -244,6 +246,7 @@ private:
         return {v[0].get<double>(), v[1].get<double>(), v[2].get<double>()};
     }
     static std::wstring Wide(const std::string& utf8) { return fw::ToWide(utf8, CP_UTF8); }
+    static std::string Narrow(const std::string& utf8) { return fw::ToNarrow(Wide(utf8)); }
 
     const IdLines idLines_;
     Scene& scene_;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <numbers>
 #include "HostApi.h"
+#include "framework/TextConv.h"
 #include "HostTestScene.h"
 
 namespace {
@@ -144,6 +145,37 @@ TEST_F(WeldCell, NamesAndLookUps) {
     ASSERT_TRUE(apiTbmPartPhysicalAppearanceGetPartId(ApiId("app_1"), part));
     ASSERT_TRUE(apiPmGlobalConvertPmIdToApiId(part, id));
     EXPECT_EQ(id, ApiId("part_1"));
+}
+
+// Scene files are UTF-8; the names the library asks with are in the ANSI code page.
+TEST(SceneFile, NamesAreReadIntoTheAnsiCodePage) {
+    const std::wstring name = L"焊枪_甲";
+    const std::string ansi = fw::ToNarrow(name);
+    if (fw::ToWide(ansi) != name) GTEST_SKIP() << "the ANSI code page has no Chinese";
+    const std::string scene = R"({
+  "types": [{"code": 1, "name": "Object"}],
+  "rootDatabase": "db",
+  "objects": [
+    {"id": "db", "type": "Object", "name": "Db"},
+    {"id": "gun", "type": "Object", "name": "焊枪_甲", "parent": "db", "pmId": 5},
+    {"id": "tip", "type": "Object", "name": "Tip", "privateName": "枪头", "parent": "gun"}
+  ]})";
+    std::string error;
+    ASSERT_TRUE(hostsimLoadSceneText(scene, "names.json", error)) << error;
+    std::string display;
+    ASSERT_TRUE(apiObjGetDisplayName(ApiId("gun"), display));
+    EXPECT_EQ(display, ansi);
+    ApiId id;
+    ASSERT_TRUE(REPrivateName::setForExistObj(ansi, id));  // the private name defaults to it
+    EXPECT_EQ(id, ApiId("gun"));
+    ASSERT_TRUE(REPrivateName::setForExistObj(fw::ToNarrow(L"枪头"), id));
+    EXPECT_EQ(id, ApiId("tip"));
+    std::vector<ApiId> ids;
+    ASSERT_TRUE(apiDatabaseGetObjectsByDisplayName(ApiId("db"), name, ids));
+    EXPECT_EQ(ids, std::vector<ApiId>{ApiId("gun")});
+    std::wstring node;
+    ASSERT_TRUE(apiPmNodeGetName(ApiPmId(5), node));  // the node name defaults to it
+    EXPECT_EQ(node, name);
 }
 
 // A generated scene of `count` objects of a few hundred bytes, three lines each; `fault`
