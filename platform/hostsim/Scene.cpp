@@ -290,7 +290,38 @@ bool Scene::Parse(const std::string& text, const std::string& fileName, Scene& o
 
 void Scene::reindex() {
     index_.clear();
-    for (size_t i = 0; i < objects.size(); ++i) index_[objects[i].id] = i;
+    byName_.clear();
+    byPrivateName_.clear();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        index_[objects[i].id] = i;
+        byName_[objects[i].name].push_back(i);
+        byPrivateName_[objects[i].privateName].push_back(i);
+    }
+}
+
+void Scene::rename(SceneObject& object, const std::string& name) {
+    const size_t i = static_cast<size_t>(&object - objects.data());
+    const auto old = byName_.find(object.name);
+    if (old != byName_.end()) {
+        std::erase(old->second, i);
+        if (old->second.empty()) byName_.erase(old);
+    }
+    std::vector<size_t>& now = byName_[name];
+    now.insert(std::lower_bound(now.begin(), now.end(), i), i);
+    object.name = name;
+}
+
+std::vector<const SceneObject*> Scene::at(const NameIndex& index, const std::string& name) const {
+    std::vector<const SceneObject*> found;
+    if (const auto it = index.find(name); it != index.end())
+        for (size_t i : it->second) found.push_back(&objects[i]);
+    return found;
+}
+
+std::vector<const SceneObject*> Scene::named(const std::string& name) const { return at(byName_, name); }
+
+std::vector<const SceneObject*> Scene::privatelyNamed(const std::string& name) const {
+    return at(byPrivateName_, name);
 }
 
 void Scene::remove(const ApiId& id) {

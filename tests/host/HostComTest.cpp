@@ -172,6 +172,12 @@ protected:
         return sinks;
     }
     DWORD Cookie(size_t i) const { return connections[i].cookie(); }
+    // The sinks called by one event of the point, in order.
+    std::vector<std::string> Fired(const EventPoint& p) {
+        log.clear();
+        EXPECT_TRUE(p.fire());
+        return log;
+    }
 
     fw::ComPtr<ISelectionFocusManager> focus;
     fw::ObjectPtr<FocusClient> client;
@@ -223,13 +229,10 @@ TEST_F(EventPoints, CookiesAreDistinctAndEachUnadvisesItsOwnSinkOnce) {
             data[i].pUnk->Release();
         }
 
-        ASSERT_TRUE(p.fire());
-        EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+        EXPECT_EQ(Fired(p), (std::vector<std::string>{"a", "b"}));
         EXPECT_EQ(point->Unadvise(cookies[0]), S_OK);
         EXPECT_EQ(point->Unadvise(cookies[0]), CONNECT_E_NOCONNECTION);
-        log.clear();
-        ASSERT_TRUE(p.fire());
-        EXPECT_EQ(log, (std::vector<std::string>{"b"}));
+        EXPECT_EQ(Fired(p), (std::vector<std::string>{"b"}));
         EXPECT_EQ(point->Unadvise(cookies[1]), S_OK);
     }
 }
@@ -248,11 +251,8 @@ TEST_F(EventPoints, ASinkUnadvisedDuringAnEventIsNotCalledAfterIt) {
         };
         sinks[0].reset();
         sinks[2].reset();
-        ASSERT_TRUE(p.fire());
-        EXPECT_EQ(log, (std::vector<std::string>{"a", "b"})) << "c was unadvised before its turn";
-        log.clear();
-        ASSERT_TRUE(p.fire());
-        EXPECT_EQ(log, (std::vector<std::string>{"b"}));
+        EXPECT_EQ(Fired(p), (std::vector<std::string>{"a", "b"})) << "c was unadvised before its turn";
+        EXPECT_EQ(Fired(p), (std::vector<std::string>{"b"}));
         EXPECT_EQ(point->Unadvise(cookies[1]), S_OK);
     }
 }

@@ -147,6 +147,102 @@ TEST_F(WeldCell, NamesAndLookUps) {
     EXPECT_EQ(id, ApiId("part_1"));
 }
 
+// A cell of objects sharing names, to show where a name index could part from the objects.
+class SharedNames : public ::testing::Test {
+protected:
+    static constexpr char kScene[] = R"({
+  "types": [{"code": 1, "name": "Object"}, {"code": 400, "name": "Database", "parent": "Object"},
+            {"code": 401, "name": "Cell", "parent": "Object"}],
+  "rootDatabase": "db", "currentCell": "cell",
+  "objects": [
+    {"id": "db", "type": "Database", "name": "Db"},
+    {"id": "cell", "type": "Cell", "name": "Cell", "parent": "db"},
+    {"id": "a", "type": "Object", "name": "Dup", "privateName": "Same", "parent": "cell"},
+    {"id": "b", "type": "Object", "name": "Dup", "privateName": "Same", "parent": "cell"},
+    {"id": "c", "type": "Object", "name": "Other", "privateName": "C", "parent": "cell"},
+    {"id": "gone", "type": "Object", "name": "Dup", "privateName": "Same", "parent": "cell", "exists": false},
+    {"id": "d", "type": "Object", "name": "Dup", "privateName": "Same", "parent": "cell"}
+  ]})";
+
+    void SetUp() override { Load(); }
+    static void Load() {
+        std::string error;
+        ASSERT_TRUE(hostsimLoadSceneText(kScene, "names.json", error)) << error;
+    }
+    // The cell's objects of a display name, in scene order.
+    static std::vector<ApiId> InCell(const std::string& name) {
+        std::vector<ApiId> ids;
+        if (!apiWmGetObjectsByDisplayName(ApiId("cell"), name, ids)) ids.clear();
+        return ids;
+    }
+    // The existing object of a private name, or the null id.
+    static ApiId Private(const std::string& name) {
+        ApiId id;
+        return REPrivateName::setForExistObj(name, id) ? id : ApiId();
+    }
+    static std::vector<ApiId> Ids(std::initializer_list<const char*> ids) {
+        std::vector<ApiId> out;
+        for (const char* id : ids) out.emplace_back(id);
+        return out;
+    }
+};
+
+TEST_F(SharedNames, DuplicatesComeInSceneOrderAndSkipWhatDoesNotExist) {
+    EXPECT_EQ(InCell("Dup"), Ids({"a", "b", "d"}));
+    EXPECT_EQ(Private("Same"), ApiId("a"));
+    EXPECT_FALSE(REPrivateName::setForNewObjUnderCollection(ApiId("cell"), "Same"));
+    EXPECT_TRUE(REPrivateName::setForNewObjUnderCollection(ApiId("db"), "Same"));
+    EXPECT_EQ(Private(""), ApiId());
+}
+
+TEST_F(SharedNames, ARenameMovesTheObjectToItsNewNameInSceneOrder) {
+    ASSERT_TRUE(hostsimRenameObject(ApiId("d"), "Other"));
+    EXPECT_EQ(InCell("Other"), Ids({"c", "d"}));
+    ASSERT_TRUE(hostsimRenameObject(ApiId("a"), "Other"));
+    EXPECT_EQ(InCell("Other"), Ids({"a", "c", "d"}));
+    EXPECT_EQ(InCell("Dup"), Ids({"b"}));
+    ASSERT_TRUE(hostsimRenameObject(ApiId("b"), "Dup"));  // to the name it has
+    EXPECT_EQ(InCell("Dup"), Ids({"b"}));
+    ASSERT_TRUE(hostsimRenameObject(ApiId("a"), "Dup"));
+    EXPECT_EQ(InCell("Dup"), Ids({"a", "b"}));
+    EXPECT_EQ(InCell("Other"), Ids({"c", "d"}));
+    // A display-name rename leaves the private name.
+    EXPECT_EQ(Private("Same"), ApiId("a"));
+}
+
+TEST_F(SharedNames, ADeletionShiftsNoNameToAnotherObject) {
+    ASSERT_TRUE(hostsimDeleteObject(ApiId("a")));
+    EXPECT_EQ(InCell("Dup"), Ids({"b", "d"}));
+    EXPECT_EQ(InCell("Other"), Ids({"c"}));
+    EXPECT_EQ(Private("Same"), ApiId("b"));
+    EXPECT_EQ(Private("C"), ApiId("c"));
+    ASSERT_TRUE(hostsimDeleteObject(ApiId("b")));
+    EXPECT_EQ(Private("Same"), ApiId("d"));
+    // Renames after deletions land on the object renamed.
+    ASSERT_TRUE(hostsimRenameObject(ApiId("c"), "Dup"));
+    ASSERT_TRUE(hostsimRenameObject(ApiId("d"), "New"));
+    EXPECT_EQ(InCell("Dup"), Ids({"c"}));
+    EXPECT_EQ(InCell("New"), Ids({"d"}));
+    ASSERT_TRUE(hostsimDeleteObject(ApiId("d")));
+    EXPECT_EQ(Private("Same"), ApiId());
+    EXPECT_EQ(InCell("New"), Ids({}));
+    EXPECT_TRUE(REPrivateName::setForNewObjUnderCollection(ApiId("cell"), "Same"));
+}
+
+TEST_F(SharedNames, AReloadForgetsTheRenamesAndAnotherSceneTheNames) {
+    ASSERT_TRUE(hostsimRenameObject(ApiId("c"), "Renamed"));
+    ASSERT_TRUE(hostsimDeleteObject(ApiId("a")));
+    Load();
+    EXPECT_EQ(InCell("Renamed"), Ids({}));
+    EXPECT_EQ(InCell("Other"), Ids({"c"}));
+    EXPECT_EQ(Private("Same"), ApiId("a"));
+
+    std::string error;
+    ASSERT_TRUE(hostsimLoadScene(WeldCellPath(), error)) << error;
+    EXPECT_EQ(Private("Same"), ApiId());
+    EXPECT_EQ(Private("WeldGun_A"), ApiId("gun_1"));
+}
+
 // Scene files are UTF-8; the names the library asks with are in the ANSI code page.
 TEST(SceneFile, NamesAreReadIntoTheAnsiCodePage) {
     const std::wstring name = L"焊枪_甲";
