@@ -61,7 +61,8 @@ bool SelectionFocusManager::Fire(IHBXPickInfo* pick) {
     if (!holder_) return false;
     fw::ComPtr<IHBXSelectionInfo> info;
     if (FAILED(SelectionInfo::Make(pick, HostState::the().selection, info.put()))) return false;
-    source_->Sinks().Fire<IHBXSelectionEvents>([&](IHBXSelectionEvents* sink) { sink->SelectionChanged(info.get()); });
+    source_->Point(0).ForEachSink<IHBXSelectionEvents>(
+        [&](IHBXSelectionEvents* sink) { sink->SelectionChanged(info.get()); });
     return true;
 }
 

@@ -1,19 +1,16 @@
 #pragma once
 // The selection focus manager: one focus holder at a time, and the selection events.
 #include "framework/ComObject.h"
+#include "framework/ConnectionPointContainer.h"
 #include "ApiId.h"
 #include "QFVec3D.h"
-#include "SinkPoint.h"
 #include "host.h"
 
 // The manager's event source: one connection point, DIID_HBXSelectionEvents.
-class SelectionEventSource : public fw::ObjectRoot, public ConnectionPointOf<SelectionEventSource> {
+class SelectionEventSource : public fw::ObjectRoot, public fw::ConnectionPointContainer {
 public:
-    using Interfaces = fw::InterfaceTable<fw::Iface<IConnectionPointContainer>, fw::Iface<IConnectionPoint>>;
-    SinkPoint& Sinks() { return sinks_; }
-
-private:
-    SinkPoint sinks_{DIID_HBXSelectionEvents};
+    using Interfaces = fw::InterfaceTable<fw::Iface<IConnectionPointContainer>>;
+    SelectionEventSource() : fw::ConnectionPointContainer({&DIID_HBXSelectionEvents}) {}
 };
 
 class SelectionFocusManager : public fw::ObjectRoot, public ISelectionFocusManager {

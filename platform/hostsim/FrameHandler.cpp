@@ -45,11 +45,12 @@ void FrameHandlerBase::Approve(IUnknown* frame) {
     fw::ComPtr<IFrameHandler> self(this);
     fw::ComPtr<IUnknown> result(frame ? frame : start_.get());
     Stop();
-    sinks_.Fire<IFrameHandlerEvents>([&](IFrameHandlerEvents* sink) { sink->FrameApproved(AsFrame(result.get())); });
+    Point(0).ForEachSink<IFrameHandlerEvents>(
+        [&](IFrameHandlerEvents* sink) { sink->FrameApproved(AsFrame(result.get())); });
 }
 
 void FrameHandlerBase::Cancel() {
     fw::ComPtr<IFrameHandler> self(this);
     Stop();
-    sinks_.Fire<IFrameHandlerEvents>([&](IFrameHandlerEvents* sink) { sink->FrameHandlerCanceled(); });
+    Point(0).ForEachSink<IFrameHandlerEvents>([&](IFrameHandlerEvents* sink) { sink->FrameHandlerCanceled(); });
 }

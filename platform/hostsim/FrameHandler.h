@@ -2,17 +2,17 @@
 // The host's interactive frame handlers (circle centre, three points, two points).
 // A started handler runs until a test control approves or cancels it, or it is closed.
 #include "framework/ComObject.h"
-#include "SinkPoint.h"
+#include "framework/ConnectionPointContainer.h"
 #include "host.h"
 
-class FrameHandlerBase : public fw::ObjectRoot, public IFrameHandler, public ConnectionPointOf<FrameHandlerBase> {
+// Its one connection point is _IFrameHandlerEvents (IID_IFrameHandlerEvents).
+class FrameHandlerBase : public fw::ObjectRoot, public IFrameHandler, public fw::ConnectionPointContainer {
 public:
-    using Interfaces = fw::InterfaceTable<fw::Iface<IFrameHandler>, fw::Iface<IConnectionPointContainer>,
-                                          fw::Iface<IConnectionPoint>>;
+    using Interfaces = fw::InterfaceTable<fw::Iface<IFrameHandler>, fw::Iface<IConnectionPointContainer>>;
 
-    explicit FrameHandlerBase(const CLSID& clsid) : clsid_(clsid) {}
+    explicit FrameHandlerBase(const CLSID& clsid)
+        : fw::ConnectionPointContainer({&IID_IFrameHandlerEvents}), clsid_(clsid) {}
     void FinalRelease();
-    SinkPoint& Sinks() { return sinks_; }
 
     STDMETHODIMP CreateFrameHandler(IHBXApplication* application, IZQFrame* startingFrame) override;
     STDMETHODIMP CloseFrameHandler() override;
@@ -29,7 +29,6 @@ private:
     void Stop();
 
     CLSID clsid_;
-    SinkPoint sinks_{IID_IFrameHandlerEvents};
     fw::ComPtr<IUnknown> start_;
     bool running_ = false;
 };

@@ -13,8 +13,8 @@ Scene& TheScene() { return HostState::the().scene; }
 // Ids of existing objects under `container` with display name `name`, in scene order.
 std::vector<ApiId> ByDisplayName(const ApiId& container, const std::string& name) {
     std::vector<ApiId> ids;
-    for (const auto& o : TheScene().objects)
-        if (o.exists && o.name == name && o.id != container && TheScene().isUnder(o.id, container)) ids.push_back(o.id);
+    for (const SceneObject* o : TheScene().named(name))
+        if (o->exists && o->id != container && TheScene().isUnder(o->id, container)) ids.push_back(o->id);
     return ids;
 }
 
@@ -104,9 +104,10 @@ bool apiPmNodeGetName(const ApiPmId& pmId, std::wstring& name) {
 
 bool REPrivateName::setForExistObj(const std::string& name, ApiId& id) {
     return HostCallOf("REPrivateName::setForExistObj", [&] {
-        for (const auto& o : TheScene().objects)
-            if (o.exists && !name.empty() && o.privateName == name) {
-                id = o.id;
+        if (name.empty()) return false;
+        for (const SceneObject* o : TheScene().privatelyNamed(name))
+            if (o->exists) {
+                id = o->id;
                 return true;
             }
         return false;
@@ -116,9 +117,9 @@ bool REPrivateName::setForExistObj(const std::string& name, ApiId& id) {
 bool REPrivateName::setForNewObjUnderCollection(const ApiId& parent, const std::string& name) {
     return HostCallOf("REPrivateName::setForNewObjUnderCollection", [&] {
         if (name.empty() || !HostState::the().Existing(parent)) return false;
-        return std::none_of(TheScene().objects.begin(), TheScene().objects.end(), [&](const SceneObject& o) {
-            return o.exists && o.parent == parent && o.privateName == name;
-        });
+        const auto named = TheScene().privatelyNamed(name);
+        return std::none_of(named.begin(), named.end(),
+                            [&](const SceneObject* o) { return o->exists && o->parent == parent; });
     }, parent, name);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numbers>
 #include <set>
+#include <unordered_map>
 #include <nlohmann/json.hpp>
 
 #include "framework/TextConv.h"
@@ -23,23 +24,46 @@ size_t LineOfOffset(const std::string& text, size_t offset) {
 }
 
 // nlohmann keeps no positions in the document, so an object's line is found from its id
-// text: the n-th `"id": "<id>"` of the file.
-size_t LineOfId(const std::string& text, const std::string& id, int occurrence) {
-    const std::string quoted = json(id).dump();
-    size_t pos = 0;
-    for (;;) {
-        pos = text.find("\"id\"", pos);
-        if (pos == std::string::npos) return 0;
-        size_t v = text.find_first_not_of(" \t\r\n:", pos + 4);
-        if (v != std::string::npos && text.compare(v, quoted.size(), quoted) == 0 && occurrence-- == 0)
-            return LineOfOffset(text, pos);
-        pos += 4;
+// text: the n-th `"id": "<id>"` of the file. One pass over the file notes them all.
+class IdLines {
+public:
+    explicit IdLines(const std::string& text) {
+        size_t line = 1;
+        size_t counted = 0;
+        for (size_t pos = text.find("\"id\""); pos != std::string::npos; pos = text.find("\"id\"", pos + 4)) {
+            line += static_cast<size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(counted),
+                                                   text.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
+            counted = pos;
+            const size_t v = text.find_first_not_of(" \t\r\n:", pos + 4);
+            const size_t end = v == std::string::npos || text[v] != '"' ? std::string::npos : EndOfString(text, v);
+            if (end != std::string::npos) lines_[text.substr(v, end + 1 - v)].push_back(line);
+        }
     }
-}
+
+    // 0 when the file has no such id text.
+    size_t Line(const std::string& id, int occurrence) const {
+        const auto it = lines_.find(json(id).dump());
+        if (it == lines_.end() || occurrence < 0 || static_cast<size_t>(occurrence) >= it->second.size()) return 0;
+        return it->second[static_cast<size_t>(occurrence)];
+    }
+
+private:
+    // The closing quote of the string that opens at `open`.
+    static size_t EndOfString(const std::string& text, size_t open) {
+        for (size_t i = open + 1; i < text.size(); ++i) {
+            if (text[i] == '\\') ++i;
+            else if (text[i] == '"') return i;
+        }
+        return std::string::npos;
+    }
+
+    // Keyed by the id as the file writes it, quotes included.
+    std::unordered_map<std::string, std::vector<size_t>> lines_;
+};
 
 class Reader {
 public:
-    Reader(const std::string& text, Scene& scene) : text_(text), scene_(scene) {}
+    Reader(const std::string& text, Scene& scene) : idLines_(text), scene_(scene) {}
 
     void Read(const json& doc) {
         Expect(doc.is_object(), 1, "the scene is not a JSON object");
@@ -107,7 +131,7 @@ private:
         Expect(o.is_object(), 1, "an object entry is not a JSON object");
         const std::string id = Get<std::string>(o, "id", 1);
         const int occurrence = seen_[id]++;
-        const size_t line = LineOfId(text_, id, occurrence);
+        const size_t line = idLines_.Line(id, occurrence);
         const std::string where = "object \"" + id + "\"";
         Expect(!id.empty(), line, "an object has an empty id");
         Expect(occurrence == 0, line, "duplicate object id \"" + id + "\"");
@@ -123,8 +147,10 @@ private:
         const auto type = scene_.typeByName(typeName);
         Expect(type.has_value(), line, where + ": unknown type \"" + typeName + "\"");
         obj.type = *type;
-        obj.name = o.value("name", std::string());
-        obj.privateName = o.value("privateName", obj.name);
+        // The file is UTF-8; the host's narrow names are in the ANSI code page.
+        const std::string name = o.value("name", std::string());
+        obj.name = Narrow(name);
+        obj.privateName = Narrow(o.value("privateName", name));
         obj.parent = ApiId(o.value("parent", std::string()));
         obj.scope = ApiId(o.value("scope", std::string()));
         obj.exists = o.value("exists", true);
@@ -141,7 +167,7 @@ private:
         obj.pmId = o.value("pmId", 0LL);
         obj.pmVersion = o.value("pmVersion", 0);
         obj.caption = Wide(o.value("caption", std::string()));
-        obj.nodeName = Wide(o.value("nodeName", obj.name));
+        obj.nodeName = Wide(o.value("nodeName", name));
         if (o.contains("classType")) {
             const auto c = scene_.classByName(Get<std::string>(o, "classType", line));
             Expect(c.has_value(), line, where + ": unknown class type \"" + o["classType"].dump() + "\"");
@@ -220,8 +246,9 @@ private:
         return {v[0].get<double>(), v[1].get<double>(), v[2].get<double>()};
     }
     static std::wstring Wide(const std::string& utf8) { return fw::ToWide(utf8, CP_UTF8); }
+    static std::string Narrow(const std::string& utf8) { return fw::ToNarrow(Wide(utf8)); }
 
-    const std::string& text_;
+    const IdLines idLines_;
     Scene& scene_;
     std::map<std::string, int> seen_;
     std::map<std::string, size_t> lines_;
@@ -263,7 +290,38 @@ bool Scene::Parse(const std::string& text, const std::string& fileName, Scene& o
 
 void Scene::reindex() {
     index_.clear();
-    for (size_t i = 0; i < objects.size(); ++i) index_[objects[i].id] = i;
+    byName_.clear();
+    byPrivateName_.clear();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        index_[objects[i].id] = i;
+        byName_[objects[i].name].push_back(i);
+        byPrivateName_[objects[i].privateName].push_back(i);
+    }
+}
+
+void Scene::rename(SceneObject& object, const std::string& name) {
+    const size_t i = static_cast<size_t>(&object - objects.data());
+    const auto old = byName_.find(object.name);
+    if (old != byName_.end()) {
+        std::erase(old->second, i);
+        if (old->second.empty()) byName_.erase(old);
+    }
+    std::vector<size_t>& now = byName_[name];
+    now.insert(std::lower_bound(now.begin(), now.end(), i), i);
+    object.name = name;
+}
+
+std::vector<const SceneObject*> Scene::at(const NameIndex& index, const std::string& name) const {
+    std::vector<const SceneObject*> found;
+    if (const auto it = index.find(name); it != index.end())
+        for (size_t i : it->second) found.push_back(&objects[i]);
+    return found;
+}
+
+std::vector<const SceneObject*> Scene::named(const std::string& name) const { return at(byName_, name); }
+
+std::vector<const SceneObject*> Scene::privatelyNamed(const std::string& name) const {
+    return at(byPrivateName_, name);
 }
 
 void Scene::remove(const ApiId& id) {

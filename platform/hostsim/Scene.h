@@ -16,7 +16,7 @@ struct SceneBox {
 struct SceneObject {
     ApiId id;
     int type = 0;
-    std::string name;         // the display name
+    std::string name;         // the display name (renamed through Scene::rename)
     std::string privateName;
     ApiId parent;             // the collection it belongs to
     ApiId scope;
@@ -76,6 +76,11 @@ public:
     std::optional<int> classByName(const std::string& name) const;
     bool classDerives(int classType, int ancestor) const;
     void remove(const ApiId& id);
+    // Changes the display name, keeping the name index in step.
+    void rename(SceneObject& object, const std::string& name);
+    // The objects of a display name or a private name, in scene order, existing or not.
+    std::vector<const SceneObject*> named(const std::string& name) const;
+    std::vector<const SceneObject*> privatelyNamed(const std::string& name) const;
 
     std::vector<SceneObject> objects;  // in file order
     std::map<int, SceneType> types;
@@ -86,6 +91,13 @@ public:
     int pickLevel = 1;
 
 private:
+    // Positions in `objects` by name, ascending.
+    using NameIndex = std::unordered_map<std::string, std::vector<size_t>>;
+
     void reindex();
+    std::vector<const SceneObject*> at(const NameIndex& index, const std::string& name) const;
+
     std::unordered_map<ApiId, size_t> index_;
+    NameIndex byName_;
+    NameIndex byPrivateName_;
 };

@@ -126,7 +126,7 @@ bool hostsimRenameObject(const ApiId& id, const std::string& name) {
     return Guard([&] {
         SceneObject* o = HostState::the().scene.find(id);
         if (!o) return false;
-        o->name = name;
+        HostState::the().scene.rename(*o, name);
         return Notify(id, ApiObjObserverData::NameChanged);
     });
 }

@@ -1,7 +1,12 @@
 // The host's COM services, reached as the library reaches them: through the registry.
 #include <gtest/gtest.h>
+#include <olectl.h>
+#include <functional>
+#include <string>
+#include <vector>
 #include "framework/Bstr.h"
 #include "framework/ComObject.h"
+#include "framework/Connection.h"
 #include "HostApi.h"
 #include "HostTestScene.h"
 
@@ -65,6 +70,203 @@ public:
     std::vector<IUnknown*> approved;
     int canceled = 0;
 };
+
+// A sink of both event interfaces that logs its name per call and may act during one.
+class LoggingSink : public fw::ObjectRoot, public IHBXSelectionEvents, public IFrameHandlerEvents {
+public:
+    using Interfaces = fw::InterfaceTable<fw::Iface<IHBXSelectionEvents>, fw::Iface<IFrameHandlerEvents>>;
+    LoggingSink(std::string name, std::vector<std::string>* log) : name_(std::move(name)), log_(log) {}
+    HRESULT QueryInterfaceExtra(REFIID riid, void** ppv) {
+        if (riid != DIID_HBXSelectionEvents) return E_NOINTERFACE;
+        auto* events = static_cast<IHBXSelectionEvents*>(this);
+        events->AddRef();
+        *ppv = events;
+        return S_OK;
+    }
+    STDMETHODIMP SelectionChanged(IHBXSelectionInfo*) override { return Called(); }
+    STDMETHODIMP SelectionCleared() override { return E_NOTIMPL; }
+    STDMETHODIMP PreselectionChanged(IHBXSelectionInfo*) override { return E_NOTIMPL; }
+    STDMETHODIMP SelectionFocusChanged() override { return E_NOTIMPL; }
+    STDMETHODIMP GetTypeInfoCount(UINT* n) override { return *n = 0, S_OK; }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
+    STDMETHODIMP FrameApproved(IZQFrame*) override { return Called(); }
+    STDMETHODIMP FrameHandlerCanceled() override { return Called(); }
+    std::function<void()> duringCall;
+
+private:
+    HRESULT Called() {
+        log_->push_back(name_);
+        if (duringCall) duringCall();
+        return S_OK;
+    }
+    std::string name_;
+    std::vector<std::string>* log_;
+};
+
+// A focus client that only takes the focus.
+class FocusClient : public fw::ObjectRoot, public IHBXUIFocusClient {
+public:
+    using Interfaces = fw::InterfaceTable<fw::Iface<IHBXUIFocusClient>>;
+    STDMETHODIMP FocusTakenAway(long* flag) override { return flag ? (*flag = 1, S_OK) : E_POINTER; }
+};
+
+// One of the host's event points, its container and a way to make it fire.
+struct EventPoint {
+    const char* name;
+    IID iid;
+    fw::ComPtr<IConnectionPointContainer> container;
+    std::function<bool()> fire;
+};
+
+class EventPoints : public Com {
+protected:
+    void SetUp() override {
+        Com::SetUp();
+        fw::ComPtr<IHostObjectServer> server = app.try_query<IHostObjectServer>();
+        ASSERT_TRUE(server);
+        ASSERT_EQ(server->GetHostObject(GUID_SelectionFocusManager, fw::Bstr(L"Selection Focus Manager").get(),
+                                        IID_ISelectionFocusManager, focus.put_unknown()), S_OK);
+        fw::ComPtr<IUnknown> source;
+        ASSERT_EQ(focus->GetEventSource(source.put()), S_OK);
+        ASSERT_EQ(fw::MakeObject<FocusClient>(client), S_OK);
+        DWORD focusCookie = 0;
+        long active = 0;
+        ASSERT_EQ(focus->TakeFocus(nullptr, client.get(), &focusCookie, &active), S_OK);
+        points.push_back({"selection events", DIID_HBXSelectionEvents, source.try_query<IConnectionPointContainer>(),
+                          [] { return hostsimPick(ApiId("wp_1")); }});
+
+        ASSERT_EQ(::CoCreateInstance(CLSID_TwoPointsFrameHandler, nullptr, CLSCTX_ALL, IID_IFrameHandler,
+                                     handler.put_void()), S_OK);
+        points.push_back({"frame handler events", IID_IFrameHandlerEvents, handler.try_query<IConnectionPointContainer>(),
+                          [this] { return SUCCEEDED(handler->CreateFrameHandler(app.get(), nullptr)) &&
+                                          hostsimCancelFrameHandler(); }});
+        for (const EventPoint& p : points) ASSERT_TRUE(p.container) << p.name;
+    }
+    void TearDown() override {
+        connections.clear();
+        hostsimTakeFocusAway();
+        points.clear();
+        handler.reset();
+        client.reset();
+        focus.reset();
+        Com::TearDown();
+    }
+    fw::ComPtr<IConnectionPoint> PointOf(const EventPoint& p) {
+        fw::ComPtr<IConnectionPoint> point;
+        EXPECT_EQ(p.container->FindConnectionPoint(p.iid, point.put()), S_OK) << p.name;
+        return point;
+    }
+    // Sinks "a", "b", ... advised on the point, in `connections`: a failed assertion
+    // leaves none behind on the host's one focus manager.
+    std::vector<fw::ObjectPtr<LoggingSink>> AdviseSinks(const EventPoint& p, int count) {
+        connections.clear();
+        log.clear();
+        std::vector<fw::ObjectPtr<LoggingSink>> sinks(static_cast<size_t>(count));
+        for (auto& sink : sinks) {
+            EXPECT_EQ(fw::MakeObject<LoggingSink>(sink, std::string(1, char('a' + connections.size())), &log), S_OK);
+            connections.emplace_back();
+            EXPECT_EQ(connections.back().Advise(p.container.get(), p.iid, sink->ControllingUnknown()), S_OK);
+        }
+        return sinks;
+    }
+    DWORD Cookie(size_t i) const { return connections[i].cookie(); }
+    // The sinks called by one event of the point, in order.
+    std::vector<std::string> Fired(const EventPoint& p) {
+        log.clear();
+        EXPECT_TRUE(p.fire());
+        return log;
+    }
+
+    fw::ComPtr<ISelectionFocusManager> focus;
+    fw::ObjectPtr<FocusClient> client;
+    fw::ComPtr<IFrameHandler> handler;
+    std::vector<EventPoint> points;
+    std::vector<std::string> log;
+    std::vector<fw::Connection> connections;
+};
+
+TEST_F(EventPoints, EachContainerListsItsOnePointWhichNamesItsContainer) {
+    for (const EventPoint& p : points) {
+        SCOPED_TRACE(p.name);
+        fw::ComPtr<IEnumConnectionPoints> list;
+        ASSERT_EQ(p.container->EnumConnectionPoints(list.put()), S_OK);
+        IConnectionPoint* got[2] = {};
+        ULONG fetched = 0;
+        EXPECT_EQ(list->Next(2, got, &fetched), S_FALSE);
+        ASSERT_EQ(fetched, 1u);
+        fw::ComPtr<IConnectionPoint> listed = fw::ComPtr<IConnectionPoint>::attach(got[0]);
+        IID iid{};
+        ASSERT_EQ(listed->GetConnectionInterface(&iid), S_OK);
+        EXPECT_EQ(iid, p.iid);
+        EXPECT_TRUE(fw::SameObject(listed.get(), PointOf(p).get()));
+        fw::ComPtr<IConnectionPointContainer> owner;
+        ASSERT_EQ(listed->GetConnectionPointContainer(owner.put()), S_OK);
+        EXPECT_TRUE(fw::SameObject(owner.get(), p.container.get()));
+        fw::ComPtr<IConnectionPoint> none;
+        EXPECT_EQ(p.container->FindConnectionPoint(IID_IPropertyNotifySink, none.put()), CONNECT_E_NOCONNECTION);
+    }
+}
+
+TEST_F(EventPoints, CookiesAreDistinctAndEachUnadvisesItsOwnSinkOnce) {
+    for (const EventPoint& p : points) {
+        SCOPED_TRACE(p.name);
+        const fw::ComPtr<IConnectionPoint> point = PointOf(p);
+        const auto sinks = AdviseSinks(p, 2);
+        const DWORD cookies[] = {Cookie(0), Cookie(1)};
+        EXPECT_NE(cookies[0], 0u);
+        EXPECT_NE(cookies[0], cookies[1]);
+
+        fw::ComPtr<IEnumConnections> listed;
+        ASSERT_EQ(point->EnumConnections(listed.put()), S_OK);
+        CONNECTDATA data[3] = {};
+        ULONG fetched = 0;
+        EXPECT_EQ(listed->Next(3, data, &fetched), S_FALSE);
+        ASSERT_EQ(fetched, 2u);
+        for (ULONG i = 0; i < fetched; ++i) {
+            EXPECT_EQ(data[i].dwCookie, cookies[i]);
+            data[i].pUnk->Release();
+        }
+
+        EXPECT_EQ(Fired(p), (std::vector<std::string>{"a", "b"}));
+        EXPECT_EQ(point->Unadvise(cookies[0]), S_OK);
+        EXPECT_EQ(point->Unadvise(cookies[0]), CONNECT_E_NOCONNECTION);
+        EXPECT_EQ(Fired(p), (std::vector<std::string>{"b"}));
+        EXPECT_EQ(point->Unadvise(cookies[1]), S_OK);
+    }
+}
+
+TEST_F(EventPoints, ASinkUnadvisedDuringAnEventIsNotCalledAfterIt) {
+    for (const EventPoint& p : points) {
+        SCOPED_TRACE(p.name);
+        const fw::ComPtr<IConnectionPoint> point = PointOf(p);
+        auto sinks = AdviseSinks(p, 3);
+        const DWORD cookies[] = {Cookie(0), Cookie(1), Cookie(2)};
+        // The first sink leaves and takes the third with it; the point holds the last
+        // references, so the fire itself must keep them alive.
+        sinks[0]->duringCall = [&] {
+            EXPECT_EQ(point->Unadvise(cookies[0]), S_OK);
+            EXPECT_EQ(point->Unadvise(cookies[2]), S_OK);
+        };
+        sinks[0].reset();
+        sinks[2].reset();
+        EXPECT_EQ(Fired(p), (std::vector<std::string>{"a", "b"})) << "c was unadvised before its turn";
+        EXPECT_EQ(Fired(p), (std::vector<std::string>{"b"}));
+        EXPECT_EQ(point->Unadvise(cookies[1]), S_OK);
+    }
+}
+
+TEST_F(EventPoints, ASinkWithoutThePointsInterfaceIsRefused) {
+    for (const EventPoint& p : points) {
+        SCOPED_TRACE(p.name);
+        const fw::ComPtr<IConnectionPoint> point = PointOf(p);
+        DWORD cookie = 7;
+        EXPECT_EQ(point->Advise(client->ControllingUnknown(), &cookie), CONNECT_E_CANNOTCONNECT);
+        EXPECT_EQ(cookie, 0u);
+        EXPECT_EQ(point->Advise(nullptr, &cookie), E_POINTER);
+    }
+}
 
 TEST_F(Com, HostClassesAreCreatedThroughTheRegistry) {
     const CLSID classes[] = {CLSID_PickProviderCollection, CLSID_HostOptions, CLSID_TApiObj,

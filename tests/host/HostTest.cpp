@@ -1,10 +1,12 @@
 // The host API's value types, scene files and object-model functions.
 #include <gtest/gtest.h>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <numbers>
 #include "HostApi.h"
+#include "framework/TextConv.h"
 #include "HostTestScene.h"
 
 namespace {
@@ -143,6 +145,175 @@ TEST_F(WeldCell, NamesAndLookUps) {
     ASSERT_TRUE(apiTbmPartPhysicalAppearanceGetPartId(ApiId("app_1"), part));
     ASSERT_TRUE(apiPmGlobalConvertPmIdToApiId(part, id));
     EXPECT_EQ(id, ApiId("part_1"));
+}
+
+// A cell of objects sharing names, to show where a name index could part from the objects.
+class SharedNames : public ::testing::Test {
+protected:
+    static constexpr char kScene[] = R"({
+  "types": [{"code": 1, "name": "Object"}, {"code": 400, "name": "Database", "parent": "Object"},
+            {"code": 401, "name": "Cell", "parent": "Object"}],
+  "rootDatabase": "db", "currentCell": "cell",
+  "objects": [
+    {"id": "db", "type": "Database", "name": "Db"},
+    {"id": "cell", "type": "Cell", "name": "Cell", "parent": "db"},
+    {"id": "a", "type": "Object", "name": "Dup", "privateName": "Same", "parent": "cell"},
+    {"id": "b", "type": "Object", "name": "Dup", "privateName": "Same", "parent": "cell"},
+    {"id": "c", "type": "Object", "name": "Other", "privateName": "C", "parent": "cell"},
+    {"id": "gone", "type": "Object", "name": "Dup", "privateName": "Same", "parent": "cell", "exists": false},
+    {"id": "d", "type": "Object", "name": "Dup", "privateName": "Same", "parent": "cell"}
+  ]})";
+
+    void SetUp() override { Load(); }
+    static void Load() {
+        std::string error;
+        ASSERT_TRUE(hostsimLoadSceneText(kScene, "names.json", error)) << error;
+    }
+    // The cell's objects of a display name, in scene order.
+    static std::vector<ApiId> InCell(const std::string& name) {
+        std::vector<ApiId> ids;
+        if (!apiWmGetObjectsByDisplayName(ApiId("cell"), name, ids)) ids.clear();
+        return ids;
+    }
+    // The existing object of a private name, or the null id.
+    static ApiId Private(const std::string& name) {
+        ApiId id;
+        return REPrivateName::setForExistObj(name, id) ? id : ApiId();
+    }
+    static std::vector<ApiId> Ids(std::initializer_list<const char*> ids) {
+        std::vector<ApiId> out;
+        for (const char* id : ids) out.emplace_back(id);
+        return out;
+    }
+};
+
+TEST_F(SharedNames, DuplicatesComeInSceneOrderAndSkipWhatDoesNotExist) {
+    EXPECT_EQ(InCell("Dup"), Ids({"a", "b", "d"}));
+    EXPECT_EQ(Private("Same"), ApiId("a"));
+    EXPECT_FALSE(REPrivateName::setForNewObjUnderCollection(ApiId("cell"), "Same"));
+    EXPECT_TRUE(REPrivateName::setForNewObjUnderCollection(ApiId("db"), "Same"));
+    EXPECT_EQ(Private(""), ApiId());
+}
+
+TEST_F(SharedNames, ARenameMovesTheObjectToItsNewNameInSceneOrder) {
+    ASSERT_TRUE(hostsimRenameObject(ApiId("d"), "Other"));
+    EXPECT_EQ(InCell("Other"), Ids({"c", "d"}));
+    ASSERT_TRUE(hostsimRenameObject(ApiId("a"), "Other"));
+    EXPECT_EQ(InCell("Other"), Ids({"a", "c", "d"}));
+    EXPECT_EQ(InCell("Dup"), Ids({"b"}));
+    ASSERT_TRUE(hostsimRenameObject(ApiId("b"), "Dup"));  // to the name it has
+    EXPECT_EQ(InCell("Dup"), Ids({"b"}));
+    ASSERT_TRUE(hostsimRenameObject(ApiId("a"), "Dup"));
+    EXPECT_EQ(InCell("Dup"), Ids({"a", "b"}));
+    EXPECT_EQ(InCell("Other"), Ids({"c", "d"}));
+    // A display-name rename leaves the private name.
+    EXPECT_EQ(Private("Same"), ApiId("a"));
+}
+
+TEST_F(SharedNames, ADeletionShiftsNoNameToAnotherObject) {
+    ASSERT_TRUE(hostsimDeleteObject(ApiId("a")));
+    EXPECT_EQ(InCell("Dup"), Ids({"b", "d"}));
+    EXPECT_EQ(InCell("Other"), Ids({"c"}));
+    EXPECT_EQ(Private("Same"), ApiId("b"));
+    EXPECT_EQ(Private("C"), ApiId("c"));
+    ASSERT_TRUE(hostsimDeleteObject(ApiId("b")));
+    EXPECT_EQ(Private("Same"), ApiId("d"));
+    // Renames after deletions land on the object renamed.
+    ASSERT_TRUE(hostsimRenameObject(ApiId("c"), "Dup"));
+    ASSERT_TRUE(hostsimRenameObject(ApiId("d"), "New"));
+    EXPECT_EQ(InCell("Dup"), Ids({"c"}));
+    EXPECT_EQ(InCell("New"), Ids({"d"}));
+    ASSERT_TRUE(hostsimDeleteObject(ApiId("d")));
+    EXPECT_EQ(Private("Same"), ApiId());
+    EXPECT_EQ(InCell("New"), Ids({}));
+    EXPECT_TRUE(REPrivateName::setForNewObjUnderCollection(ApiId("cell"), "Same"));
+}
+
+TEST_F(SharedNames, AReloadForgetsTheRenamesAndAnotherSceneTheNames) {
+    ASSERT_TRUE(hostsimRenameObject(ApiId("c"), "Renamed"));
+    ASSERT_TRUE(hostsimDeleteObject(ApiId("a")));
+    Load();
+    EXPECT_EQ(InCell("Renamed"), Ids({}));
+    EXPECT_EQ(InCell("Other"), Ids({"c"}));
+    EXPECT_EQ(Private("Same"), ApiId("a"));
+
+    std::string error;
+    ASSERT_TRUE(hostsimLoadScene(WeldCellPath(), error)) << error;
+    EXPECT_EQ(Private("Same"), ApiId());
+    EXPECT_EQ(Private("WeldGun_A"), ApiId("gun_1"));
+}
+
+// Scene files are UTF-8; the names the library asks with are in the ANSI code page.
+TEST(SceneFile, NamesAreReadIntoTheAnsiCodePage) {
+    const std::wstring name = L"焊枪_甲";
+    const std::string ansi = fw::ToNarrow(name);
+    if (fw::ToWide(ansi) != name) GTEST_SKIP() << "the ANSI code page has no Chinese";
+    const std::string scene = R"({
+  "types": [{"code": 1, "name": "Object"}],
+  "rootDatabase": "db",
+  "objects": [
+    {"id": "db", "type": "Object", "name": "Db"},
+    {"id": "gun", "type": "Object", "name": "焊枪_甲", "parent": "db", "pmId": 5},
+    {"id": "tip", "type": "Object", "name": "Tip", "privateName": "枪头", "parent": "gun"}
+  ]})";
+    std::string error;
+    ASSERT_TRUE(hostsimLoadSceneText(scene, "names.json", error)) << error;
+    std::string display;
+    ASSERT_TRUE(apiObjGetDisplayName(ApiId("gun"), display));
+    EXPECT_EQ(display, ansi);
+    ApiId id;
+    ASSERT_TRUE(REPrivateName::setForExistObj(ansi, id));  // the private name defaults to it
+    EXPECT_EQ(id, ApiId("gun"));
+    ASSERT_TRUE(REPrivateName::setForExistObj(fw::ToNarrow(L"枪头"), id));
+    EXPECT_EQ(id, ApiId("tip"));
+    std::vector<ApiId> ids;
+    ASSERT_TRUE(apiDatabaseGetObjectsByDisplayName(ApiId("db"), name, ids));
+    EXPECT_EQ(ids, std::vector<ApiId>{ApiId("gun")});
+    std::wstring node;
+    ASSERT_TRUE(apiPmNodeGetName(ApiPmId(5), node));  // the node name defaults to it
+    EXPECT_EQ(node, name);
+}
+
+// A generated scene of `count` objects of a few hundred bytes, three lines each; `fault`
+// replaces the type of object `faultAt`. Object i's id stands on line 4 + 3 i.
+std::string GeneratedScene(int count, int faultAt = -1, const char* fault = "Object") {
+    std::string text = "{\n\"types\": [{\"code\": 1, \"name\": \"Object\"}],\n\"objects\": [\n";
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        const char* type = i == faultAt ? fault : "Object";
+        text += "  {\"id\": \"o" + n + "\", \"type\": \"" + type + "\", \"name\": \"N" + n + "\",\n";
+        text += "   \"at\": [" + n + ", 250.5, 1200.25], \"rpy\": [0, 90, 180], \"box\": [[0, 0, 0], [100, 200, 300]],\n";
+        text += "   \"caption\": \"Generated object " + n + " of a large scene\", \"pmId\": " + std::to_string(i + 1);
+        text += i + 1 < count ? "},\n" : "}\n";
+    }
+    return text + "]}\n";
+}
+
+TEST(SceneFile, ALargeSceneLoadsInTimeAndItsFaultsKeepTheirLines) {
+    constexpr int kCount = 20000;
+    using Clock = std::chrono::steady_clock;
+    auto unknownType = [](int i) {
+        return "big.json:" + std::to_string(4 + 3 * i) + ": object \"o" + std::to_string(i) + "\": unknown type";
+    };
+    const struct { int faultAt; const char* fault; std::string where; } cases[] = {
+        {-1, "Object", ""},
+        {kCount - 1, "Objekt", unknownType(kCount - 1)},
+        {kCount / 2, "Objekt", unknownType(kCount / 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.faultAt);
+        const std::string text = GeneratedScene(kCount, c.faultAt, c.fault);
+        std::string error;
+        const auto start = Clock::now();
+        EXPECT_EQ(hostsimLoadSceneText(text, "big.json", error), c.where.empty()) << error;
+        // A linear load takes well under a second; a look-up per object from the file's
+        // start takes more than a minute.
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(20));
+        EXPECT_EQ(error.rfind(c.where, 0), 0u) << error;
+    }
+    ApiId id;
+    EXPECT_TRUE(REPrivateName::setForExistObj("N" + std::to_string(kCount - 1), id));
+    EXPECT_EQ(id, ApiId("o" + std::to_string(kCount - 1)));
 }
 
 // One name store: a rename shows through every display-name function, and each can fail alone.
