@@ -32,9 +32,8 @@ protected:
     }
 };
 
-// The name goes into the cell's editor as ANSI text, the way a paste or an input method
-// leaves it there (EM_REPLACESEL at the caret). ANSI WM_CHAR byte pairs do not reach the
-// editor as the characters they spell yet.
+// The name goes into the cell's editor as ANSI text at once, the way a paste leaves it there
+// (EM_REPLACESEL at the caret).
 TEST_F(SceneNameTest, TheChineseNameOfASceneObjectEnteredInTheControlHoldsTheObject) {
     FocusGrid();
     const HWND editor = ::GetFocus();
@@ -48,6 +47,21 @@ TEST_F(SceneNameTest, TheChineseNameOfASceneObjectEnteredInTheControlHoldsTheObj
     Leave();
     EXPECT_EQ(String(), kGunName);
     EXPECT_EQ(HeldId(), "gun");
+}
+
+// An input method types the name character by character: each arrives as a Unicode WM_CHAR
+// (and WM_IME_CHAR) at the editor, and every change is validated whole.
+TEST_F(SceneNameTest, TheChineseNameTypedCharacterByCharacterReachesTheValidatorWhole) {
+    FocusGrid();
+    const HWND editor = ::GetFocus();
+    ASSERT_TRUE(::IsChild(grid, editor));
+    for (const wchar_t* c = kGunName; *c; ++c) ::SendMessageW(editor, WM_CHAR, *c, 1);
+    const Seq events = Events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), "TypeValid");
+    EXPECT_EQ(String(), kGunName);
+    EXPECT_EQ(HeldId(), "gun");
+    EXPECT_FALSE(ErrorShown());
 }
 
 TEST_F(SceneNameTest, TheValidatorsNameTheObjectInChinese) {
