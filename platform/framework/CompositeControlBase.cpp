@@ -1,6 +1,8 @@
 #include "framework/CompositeControlBase.h"
 
+#include <compare>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "framework/ControlSite.h"
@@ -20,6 +22,44 @@ constexpr DWORD kMiscStatus = OLEMISC_RECOMPOSEONRESIZE | OLEMISC_CANTLINKINSIDE
 constexpr DWORD kViewStatus = VIEWSTATUS_OPAQUE | VIEWSTATUS_SOLIDBKGND;
 
 INT_PTR CALLBACK MeasureProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+
+// The client size in pixels of dialog `id` of `instance`, made without its items; 0 x 0
+// when there is no such dialog.
+SIZE MeasureDialog(HINSTANCE instance, UINT id) {
+    const HRSRC res = ::FindResourceW(instance, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(5));  // RT_DIALOG
+    if (!res) return {0, 0};
+    const HGLOBAL data = ::LoadResource(instance, res);
+    const DWORD size = ::SizeofResource(instance, res);
+    const void* bytes = data ? ::LockResource(data) : nullptr;
+    if (!bytes || size < sizeof(DLGTEMPLATE)) return {0, 0};
+    std::vector<DWORD> copy((size + 3) / 4);
+    std::memcpy(copy.data(), bytes, size);
+    auto* words = reinterpret_cast<WORD*>(copy.data());
+    const bool extended = words[0] == 1 && words[1] == 0xFFFF;
+    words[extended ? 8 : 4] = 0;  // the item count
+    UniqueWindow probe(::CreateDialogIndirectParamW(instance, reinterpret_cast<const DLGTEMPLATE*>(copy.data()),
+                                                    HWND_MESSAGE, MeasureProc, 0));
+    if (!probe) return {0, 0};
+    RECT client{};
+    ::GetClientRect(probe.get(), &client);
+    return {client.right, client.bottom};
+}
+
+// A dialog resource as measured at one screen resolution.
+struct MeasuredDialog {
+    HINSTANCE instance;
+    UINT id;
+    LONG dpiX;
+    LONG dpiY;
+    auto operator<=>(const MeasuredDialog&) const = default;
+};
+
+// The extents of the dialogs measured so far, for the process's life; under the module's
+// critical section.
+std::map<MeasuredDialog, SIZEL>& MeasuredDialogs() {
+    static std::map<MeasuredDialog, SIZEL> measured;
+    return measured;
+}
 
 // The documented KEYMODIFIERS of IOleControlSite::TranslateAccelerator (not in these headers).
 enum : DWORD { KEYMOD_SHIFT = 1, KEYMOD_CONTROL = 2, KEYMOD_ALT = 4 };
@@ -99,9 +139,10 @@ CompositeControlBase::CompositeControlBase(const CLSID& clsid, UINT dialogId, st
 CompositeControlBase::~CompositeControlBase() = default;
 
 HRESULT CompositeControlBase::FinalConstruct() {
-    ModuleState state;
-    m_sizeExtent = DialogExtent();
-    return m_sizeExtent.cx > 0 && m_sizeExtent.cy > 0 ? S_OK : E_FAIL;
+    return ComCall([&]() -> HRESULT {
+        m_sizeExtent = DialogExtent();
+        return m_sizeExtent.cx > 0 && m_sizeExtent.cy > 0 ? S_OK : E_FAIL;
+    });
 }
 
 void CompositeControlBase::FinalRelease() {
@@ -114,27 +155,26 @@ void CompositeControlBase::FinalRelease() {
 }
 
 // The dialog's size: an item-less copy of the template measured as a hidden window, so the
-// dialog font's units are the ones the real dialog gets.
+// dialog font's units are the ones the real dialog gets. That depends on the template, the
+// screen's resolution and the system's fonts only, so each dialog resource is measured once
+// at a resolution.
 SIZEL CompositeControlBase::DialogExtent() const {
     const HINSTANCE instance = ResourceInstance();
-    const HRSRC res = ::FindResourceW(instance, MAKEINTRESOURCEW(m_dialogId), MAKEINTRESOURCEW(5));  // RT_DIALOG
-    if (!res) return {0, 0};
-    const HGLOBAL data = ::LoadResource(instance, res);
-    const DWORD size = ::SizeofResource(instance, res);
-    const void* bytes = data ? ::LockResource(data) : nullptr;
-    if (!bytes || size < sizeof(DLGTEMPLATE)) return {0, 0};
-    std::vector<DWORD> copy((size + 3) / 4);
-    std::memcpy(copy.data(), bytes, size);
-    auto* words = reinterpret_cast<WORD*>(copy.data());
-    const bool extended = words[0] == 1 && words[1] == 0xFFFF;
-    words[extended ? 8 : 4] = 0;  // the item count
-    UniqueWindow probe(::CreateDialogIndirectParamW(instance, reinterpret_cast<const DLGTEMPLATE*>(copy.data()),
-                                                    HWND_MESSAGE, MeasureProc, 0));
-    if (!probe) return {0, 0};
-    RECT client{};
-    ::GetClientRect(probe.get(), &client);
     const SIZE dpi = ScreenDpi();
-    return {PixelsToHimetric(client.right, dpi.cx), PixelsToHimetric(client.bottom, dpi.cy)};
+    const MeasuredDialog key{instance, m_dialogId, dpi.cx, dpi.cy};
+    {
+        ModuleCriticalSection lock;
+        const auto& measured = MeasuredDialogs();
+        if (const auto it = measured.find(key); it != measured.end()) return it->second;
+    }
+    // Measured outside the lock: creating a window runs other code. Two threads may both
+    // measure; they find the same.
+    const SIZE pixels = MeasureDialog(instance, m_dialogId);
+    if (pixels.cx <= 0 || pixels.cy <= 0) return {0, 0};
+    const SIZEL extent{PixelsToHimetric(pixels.cx, dpi.cx), PixelsToHimetric(pixels.cy, dpi.cy)};
+    ModuleCriticalSection lock;
+    MeasuredDialogs().emplace(key, extent);
+    return extent;
 }
 
 CompositeControlBase* CompositeControlBase::FromWindow(HWND dialog) noexcept {

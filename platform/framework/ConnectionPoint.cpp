@@ -32,13 +32,24 @@ void ConnectionPoint::FireReversed(DISPID id, Variant* reversedArgs, UINT count)
     DISPPARAMS params{};
     params.rgvarg = count ? const_cast<VARIANTARG*>(&reversedArgs[0].get()) : nullptr;
     params.cArgs = count;
-    for (const Connection& c : Snapshot()) {
-        if (!IsConnected(c.cookie)) continue;
-        auto* disp = static_cast<IDispatch*>(static_cast<void*>(c.sink.get()));
+    ForEachSink<IDispatch>([&](IDispatch* disp) {
         Variant ignored;
         (void)disp->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, ignored.receive(), nullptr,
                            nullptr);
-    }
+    });
+}
+
+void ConnectionPoint::EndFire() noexcept {
+    if (--m_fireDepth > 0) return;
+    CompactIfSparse();
+    // Released once the list is consistent again: a release may re-enter the point.
+    std::vector<ComPtr<IUnknown>> released;
+    released.swap(m_unadvised);
+}
+
+void ConnectionPoint::CompactIfSparse() noexcept {
+    if (m_fireDepth > 0 || m_connections.size() - m_live <= m_live) return;
+    std::erase_if(m_connections, [](const Connection& c) { return !c.sink; });
 }
 
 STDMETHODIMP ConnectionPoint::QueryInterface(REFIID riid, void** ppv) {
@@ -67,23 +78,34 @@ STDMETHODIMP ConnectionPoint::Advise(IUnknown* sink, DWORD* cookie) {
     FW_RETURN_HR_IF_NULL(E_POINTER, cookie);
     *cookie = 0;
     FW_RETURN_HR_IF_NULL(E_POINTER, sink);
+    // A cookie given twice would make Unadvise end the wrong connection.
+    if (m_nextCookie == 0) return CONNECT_E_ADVISELIMIT;
     return Guarded([&]() -> HRESULT {
         ComPtr<IUnknown> p;
         if (FAILED(sink->QueryInterface(m_iid, p.put_void())) || !p) return CONNECT_E_CANNOTCONNECT;
         m_connections.push_back({m_nextCookie, std::move(p)});
+        ++m_live;
         *cookie = m_nextCookie++;
-        if (m_nextCookie == 0) m_nextCookie = 1;
         return S_OK;
     });
 }
 
 STDMETHODIMP ConnectionPoint::Unadvise(DWORD cookie) {
-    auto it = std::find_if(m_connections.begin(), m_connections.end(),
-                           [&](const Connection& c) { return c.cookie == cookie; });
-    if (it == m_connections.end()) return CONNECT_E_NOCONNECTION;
+    auto it = std::lower_bound(m_connections.begin(), m_connections.end(), cookie,
+                               [](const Connection& c, DWORD k) { return c.cookie < k; });
+    if (it == m_connections.end() || it->cookie != cookie || !it->sink) return CONNECT_E_NOCONNECTION;
+    if (m_fireDepth > 0) {
+        return Guarded([&]() -> HRESULT {
+            m_unadvised.push_back(nullptr);  // room first: the slot is emptied only if it can be kept
+            m_unadvised.back() = std::move(it->sink);
+            --m_live;
+            return S_OK;
+        });
+    }
     // The sink is released after the list is consistent again: its release may re-enter.
     ComPtr<IUnknown> sink = std::move(it->sink);
-    m_connections.erase(it);
+    --m_live;
+    CompactIfSparse();
     sink.reset();
     return S_OK;
 }
@@ -93,8 +115,9 @@ STDMETHODIMP ConnectionPoint::EnumConnections(IEnumConnections** out) {
     *out = nullptr;
     return Guarded([&]() -> HRESULT {
         auto list = std::make_shared<ConnectionList>();
-        list->items.reserve(m_connections.size());
+        list->items.reserve(m_live);
         for (const Connection& c : m_connections) {
+            if (!c.sink) continue;
             list->items.push_back({c.sink.get(), c.cookie});
             c.sink->AddRef();
         }

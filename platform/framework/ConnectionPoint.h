@@ -22,12 +22,13 @@ public:
     ConnectionPoint& operator=(const ConnectionPoint&) = delete;
 
     const IID& Iid() const noexcept { return m_iid; }
-    size_t ConnectionCount() const noexcept { return m_connections.size(); }
+    size_t ConnectionCount() const noexcept { return m_live; }
 
     // Calls IDispatch::Invoke(id, DISPATCH_METHOD, LOCALE_USER_DEFAULT) on every sink in
     // connection order, `args` in source order (passed reversed, as DISPPARAMS wants);
-    // the sinks' answers are not looked at. A sink may unadvise itself or others meanwhile:
-    // those removed before their turn are skipped.
+    // the sinks' answers are not looked at. During a fire a sink may unadvise itself or
+    // others (those removed before their turn are skipped), advise new sinks (called from
+    // the next fire on) and fire again.
     template <class... A>
     void FireEvent(DISPID id, A&&... args) {
         std::array<Variant, sizeof...(A)> argv{Variant(std::forward<A>(args))...};
@@ -36,11 +37,15 @@ public:
     }
     void FireReversed(DISPID id, Variant* reversedArgs, UINT count);
 
-    // Calls f(I*) for every sink, with the same snapshot rule (I is this point's interface).
+    // Calls f(I*) for every sink, by the same rules (I is this point's interface).
     template <class I, class F>
     void ForEachSink(F&& f) {
-        for (const Connection& c : Snapshot())
-            if (IsConnected(c.cookie)) f(static_cast<I*>(static_cast<void*>(c.sink.get())));
+        const FireScope scope(*this);
+        // Sinks advised from here on sit beyond `end`; the slots before it stay in place
+        // until the outermost fire ends.
+        const size_t end = m_connections.size();
+        for (size_t i = 0; i < end; ++i)
+            if (IUnknown* sink = m_connections[i].sink.get()) f(static_cast<I*>(static_cast<void*>(sink)));
     }
 
     // IUnknown: its own identity for IUnknown/IConnectionPoint, the owner's reference count.
@@ -56,20 +61,37 @@ public:
     STDMETHODIMP EnumConnections(IEnumConnections** out) override;
 
 private:
+    // In cookie order, which is advise order: cookies only grow. Unadvise empties a slot
+    // rather than removing it, so that the indices of the fires running stay right and no
+    // unadvise shifts the rest; empty slots go when no fire runs and they outnumber the
+    // live ones.
     struct Connection {
         DWORD cookie;
-        ComPtr<IUnknown> sink;  // the sink's pointer for m_iid
+        ComPtr<IUnknown> sink;  // the sink's pointer for m_iid; null once unadvised
     };
-    std::vector<Connection> Snapshot() const { return m_connections; }
-    bool IsConnected(DWORD cookie) const noexcept {
-        return std::any_of(m_connections.begin(), m_connections.end(),
-                           [&](const Connection& c) { return c.cookie == cookie; });
-    }
+    // The fires running now (fires nest when a sink fires again).
+    class FireScope {
+    public:
+        explicit FireScope(ConnectionPoint& point) noexcept : m_point(point) { ++m_point.m_fireDepth; }
+        ~FireScope() { m_point.EndFire(); }
+        FireScope(const FireScope&) = delete;
+        FireScope& operator=(const FireScope&) = delete;
+
+    private:
+        ConnectionPoint& m_point;
+    };
+    void EndFire() noexcept;
+    void CompactIfSparse() noexcept;
 
     IConnectionPointContainer& m_owner;
     IID m_iid;
     std::vector<Connection> m_connections;
-    DWORD m_nextCookie = 1;
+    size_t m_live = 0;  // slots with a sink
+    unsigned m_fireDepth = 0;
+    // Sinks unadvised during a fire: released when the outermost fire ends, so that a sink
+    // being called stays alive through its call.
+    std::vector<ComPtr<IUnknown>> m_unadvised;
+    DWORD m_nextCookie = 1;  // 0 once every cookie has been given out
 };
 
 }  // namespace fw

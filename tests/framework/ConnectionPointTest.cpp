@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FwTest.h"
@@ -34,6 +35,9 @@ class CSink : public fw::ObjectRoot, public IDispatch {
 public:
     using Interfaces = fw::InterfaceTable<fw::Iface<IDispatch>>;
     CSink(std::string name, std::vector<Call>* log) : m_name(std::move(name)), m_log(log) {}
+    ~CSink() {
+        if (destroyed) ++*destroyed;
+    }
     HRESULT QueryInterfaceExtra(REFIID riid, void** ppv) {
         if (riid != DIID__IFwEvents || !answersEvents) return E_NOINTERFACE;
         *ppv = static_cast<IDispatch*>(this);
@@ -58,6 +62,7 @@ public:
 
     bool answersEvents = true;
     std::function<void()> duringCall;
+    int* destroyed = nullptr;
     std::vector<fw::Variant> lastArgs;
 
 private:
@@ -83,6 +88,32 @@ struct Fixture : ::testing::Test {
             sinks.push_back(s);
             cookies.push_back(cookie);
         }
+    }
+    fw::ObjectPtr<CSink> NewSink(const std::string& name) {
+        fw::ObjectPtr<CSink> s;
+        EXPECT_EQ(fw::MakeObject<CSink>(s, name, &log), S_OK);
+        return s;
+    }
+    DWORD AdviseSink(CSink* s) {
+        DWORD cookie = 0;
+        EXPECT_EQ(events->Advise(static_cast<IDispatch*>(s), &cookie), S_OK);
+        return cookie;
+    }
+    std::vector<std::string> Called() const {
+        std::vector<std::string> names;
+        for (const Call& c : log) names.push_back(c.sink);
+        return names;
+    }
+    std::vector<DWORD> EnumeratedCookies() {
+        fw::ComPtr<IEnumConnections> conns;
+        EXPECT_EQ(events->EnumConnections(conns.put()), S_OK);
+        std::vector<DWORD> seen;
+        CONNECTDATA cd;
+        while (conns && conns->Next(1, &cd, nullptr) == S_OK) {
+            seen.push_back(cd.dwCookie);
+            cd.pUnk->Release();
+        }
+        return seen;
     }
     Call Expected(const char* sink) const { return {sink, 1, DISPATCH_METHOD, LOCALE_USER_DEFAULT, 3, 0}; }
     void Fire() {
@@ -114,6 +145,120 @@ TEST_F(Fixture, SinksMayUnadviseThemselvesAndOthersDuringAFire) {
     Fire();
     EXPECT_EQ(log, (std::vector<Call>{Expected("b")}));
     EXPECT_EQ(events->Unadvise(cookies[0]), CONNECT_E_NOCONNECTION);
+}
+
+// A sink that fires again meets every sink still connected; the outer fire goes on from
+// where it was, skipping what the inner one's sinks unadvised.
+TEST_F(Fixture, NestedFiresReachEverySinkAndTheOuterFireGoesOn) {
+    bool nested = false;
+    sinks[1]->duringCall = [&] {
+        if (std::exchange(nested, true)) return;
+        Fire();
+        EXPECT_EQ(events->Unadvise(cookies[2]), S_OK);
+    };
+    Fire();
+    EXPECT_EQ(Called(), (std::vector<std::string>{"a", "b", "a", "b", "c"}));
+}
+
+TEST_F(Fixture, AnInnerFireThatEmptiesMostSlotsLeavesTheOuterFireInStep) {
+    bool nested = false;
+    sinks[0]->duringCall = [&] {
+        if (std::exchange(nested, true)) return;
+        EXPECT_EQ(events->Unadvise(cookies[0]), S_OK);
+        EXPECT_EQ(events->Unadvise(cookies[1]), S_OK);
+        Fire();
+    };
+    Fire();
+    EXPECT_EQ(Called(), (std::vector<std::string>{"a", "c", "c"}));
+    EXPECT_EQ(EnumeratedCookies(), (std::vector<DWORD>{cookies[2]}));
+}
+
+// The connections may hold the only references: an unadvised sink lives until the fire
+// ends, so one that unadvises everybody, itself first, finishes its call.
+TEST_F(Fixture, UnadviseAllDuringAFireSkipsTheRestAndReleasesTheSinksAfterIt) {
+    int destroyed = 0;
+    for (auto& s : sinks) s->destroyed = &destroyed;
+    CSink* first = sinks[0].get();
+    bool finished = false;
+    first->duringCall = [&] {
+        for (DWORD cookie : cookies) EXPECT_EQ(events->Unadvise(cookie), S_OK);
+        EXPECT_EQ(source->Point(1).ConnectionCount(), 0u);
+        EXPECT_EQ(destroyed, 0) << "no sink goes while the fire runs";
+        finished = true;
+    };
+    sinks.clear();
+    source->Point(1).FireEvent(1, 7L);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(Called(), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(destroyed, 3);
+    for (DWORD cookie : cookies) EXPECT_EQ(events->Unadvise(cookie), CONNECT_E_NOCONNECTION);
+    EXPECT_TRUE(EnumeratedCookies().empty());
+    source->Point(1).FireEvent(1, 7L);
+    EXPECT_EQ(log.size(), 1u);
+}
+
+// A sink advised during a fire is called from the next fire on, as if each fire went
+// over the connections made before it began.
+TEST_F(Fixture, ASinkAdvisedDuringAFireIsCalledFromTheNextFireOn) {
+    fw::ObjectPtr<CSink> d = NewSink("d");
+    fw::ObjectPtr<CSink> e = NewSink("e");
+    DWORD cookieD = 0;
+    sinks[1]->duringCall = [&] {
+        if (cookieD) return;
+        cookieD = AdviseSink(d.get());
+        // Advised and unadvised within the fire: never called.
+        EXPECT_EQ(events->Unadvise(AdviseSink(e.get())), S_OK);
+    };
+    Fire();
+    EXPECT_EQ(Called(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_GT(cookieD, cookies[2]);
+    log.clear();
+    Fire();
+    EXPECT_EQ(Called(), (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(EnumeratedCookies(), (std::vector<DWORD>{cookies[0], cookies[1], cookies[2], cookieD}));
+}
+
+// Many sinks advised, most of them unadvised again out of advise order, some by a sink
+// during a fire before their turn: the rest are fired and listed in advise order, and each
+// cookie ends its own connection only.
+TEST_F(Fixture, ManySinksKeepTheirOrderAndCookiesThroughUnadvises) {
+    for (DWORD cookie : cookies) ASSERT_EQ(events->Unadvise(cookie), S_OK);
+    fw::ObjectPtr<CSink> remover = NewSink("remover");
+    const DWORD removerCookie = AdviseSink(remover.get());
+    constexpr int kSinks = 1000;
+    cookies.clear();
+    for (int i = 0; i < kSinks; ++i) cookies.push_back(AdviseSink(NewSink(std::to_string(i)).get()));
+
+    // From the back, the odd ones; then, from inside a fire, every third even one.
+    for (int i = kSinks - 1; i >= 0; i -= 2) ASSERT_EQ(events->Unadvise(cookies[i]), S_OK);
+    std::vector<int> left;
+    remover->duringCall = [&] {
+        for (int i = 0; i < kSinks; i += 2) {
+            if (i % 3 == 0)
+                EXPECT_EQ(events->Unadvise(cookies[i]), S_OK);
+            else
+                left.push_back(i);
+        }
+    };
+    log.clear();
+    source->Point(1).FireEvent(1, 7L);
+    std::vector<std::string> names{"remover"};
+    std::vector<DWORD> leftCookies{removerCookie};
+    for (int i : left) {
+        names.push_back(std::to_string(i));
+        leftCookies.push_back(cookies[i]);
+    }
+    EXPECT_EQ(Called(), names);
+    EXPECT_EQ(source->Point(1).ConnectionCount(), leftCookies.size());
+    EXPECT_EQ(EnumeratedCookies(), leftCookies);
+
+    remover->duringCall = nullptr;
+    log.clear();
+    source->Point(1).FireEvent(1, 7L);
+    EXPECT_EQ(Called(), names);
+    for (int i = 0; i < kSinks; ++i)
+        EXPECT_EQ(events->Unadvise(cookies[i]), i % 2 == 0 && i % 3 != 0 ? S_OK : CONNECT_E_NOCONNECTION) << i;
+    EXPECT_EQ(EnumeratedCookies(), (std::vector<DWORD>{removerCookie}));
 }
 
 TEST_F(Fixture, AdviseRequiresTheSinkToAnswerThePointsIid) {

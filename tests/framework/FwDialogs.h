@@ -1,0 +1,4 @@
+// Dialog resources of the framework tests, in the test exe and in fwtest_res.dll.
+#pragma once
+#define IDD_FW_FORM 7101
+#define IDD_FW_TALL 7102
