@@ -16,17 +16,18 @@
 #include "AxTestRes.h"
 #include "CAxFixture.h"
 #include "CAxOuter.h"
-#include "TestContainer.h"
 #include "framework/ClassFactory.h"
 #include "framework/ComObject.h"
 #include "framework/ComPtr.h"
 #include "gridkit/GXKit.h"
 #include "support/Counted.h"
 #include "support/RecordingSink.h"
+#include "support/TestContainer.h"
 
 namespace {
 
 using fw::ComPtr;
+using zqtest::DrawnColour;
 using ::testing::ElementsAre;
 
 constexpr wchar_t kFixtureClsid[] = L"{6B0F3C41-2E57-4A0B-9D6E-3A51C2F7E104}";

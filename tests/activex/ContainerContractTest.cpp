@@ -18,24 +18,20 @@
 #include "AxTestRes.h"
 #include "CAxFixture.h"
 #include "CAxOuter.h"
-#include "TestContainer.h"
 #include "support/HeldKey.h"
+#include "support/PumpMessages.h"
+#include "support/TestContainer.h"
 
 namespace {
 
 using fw::ComPtr;
+using zqtest::DrawnColour;
+using zqtest::PumpMessages;
+using zqtest::TestContainer;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 constexpr wchar_t kFixtureClsid[] = L"{6B0F3C41-2E57-4A0B-9D6E-3A51C2F7E104}";
-
-void PumpMessages() {
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
-}
 
 bool HasFocusInside(HWND window) {
     const HWND focus = ::GetFocus();
