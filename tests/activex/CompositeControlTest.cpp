@@ -22,6 +22,7 @@
 #include "gridkit/GXKit.h"
 #include "support/Counted.h"
 #include "support/RecordingSink.h"
+#include "support/StaticObject.h"
 #include "support/TestContainer.h"
 
 namespace {
@@ -390,17 +391,8 @@ public:
     }
 };
 
-class PropertySink : public IPropertyNotifySink {
+class PropertySink : public zqtest::StaticObject<IPropertyNotifySink> {
 public:
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        *ppv = nullptr;
-        if (riid != IID_IUnknown && riid != IID_IPropertyNotifySink) return E_NOINTERFACE;
-        *ppv = static_cast<IPropertyNotifySink*>(this);
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
     STDMETHODIMP OnChanged(DISPID) override { return S_OK; }
     STDMETHODIMP OnRequestEdit(DISPID) override { return S_OK; }
 };

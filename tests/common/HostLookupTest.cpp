@@ -15,6 +15,7 @@
 #include "framework/ComObject.h"
 #include "framework/Connection.h"
 #include "support/FakeComparable.h"
+#include "support/StaticObject.h"
 
 namespace {
 
@@ -22,18 +23,9 @@ using fw::ComPtr;
 using zqtest::FakeComparable;
 
 // A selection of the given comparables.
-class FakeSelection : public IHBXSelectionInfo {
+class FakeSelection : public zqtest::StaticObject<IHBXSelectionInfo> {
 public:
     std::vector<IMORBComparable*> items;
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        *ppv = nullptr;
-        if (riid != IID_IUnknown && riid != IID_IHBXSelectionInfo) return E_NOINTERFACE;
-        *ppv = static_cast<IHBXSelectionInfo*>(this);
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
     STDMETHODIMP GetLastPickInfo(IHBXPickInfo** pick) override {
         *pick = nullptr;
         return E_NOTIMPL;
@@ -89,19 +81,10 @@ TEST(SelectionWrapper, LendsTheItemsItHandsOver) {
 }
 
 // An IZQFrame with fixed values.
-class FixedFrame : public IZQFrame {
+class FixedFrame : public zqtest::StaticObject<IZQFrame> {
 public:
     double values[16] = {};
     HRESULT answer = S_OK;
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        *ppv = nullptr;
-        if (riid != IID_IUnknown && riid != IID_IZQFrame) return E_NOINTERFACE;
-        *ppv = static_cast<IZQFrame*>(this);
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
     STDMETHODIMP GetFrame(CARRAY* frame) override {
         std::copy(std::begin(values), std::end(values), *frame);
         return answer;

@@ -12,6 +12,7 @@
 #include "HostApi.h"
 #include "HostTestScene.h"
 #include "PickRecorder.h"
+#include "support/CanUnloadNow.h"
 
 namespace {
 
@@ -291,10 +292,7 @@ TEST_F(PickControler, FinalReleaseWhileActiveDeactivatesAndLeavesNothingBehind) 
     }
     controler.reset();
     // The host let go of the controller's sinks: nothing of the library is alive.
-    using CanUnloadFn = HRESULT(__stdcall*)();
-    auto canUnload = reinterpret_cast<CanUnloadFn>(::GetProcAddress(::GetModuleHandleW(L"ZQControls.dll"), "DllCanUnloadNow"));
-    ASSERT_NE(canUnload, nullptr);
-    EXPECT_EQ(canUnload(), S_OK);
+    EXPECT_EQ(zqtest::CanUnloadNow(L"ZQControls.dll"), S_OK);
 }
 
 TEST_F(PickControler, GivenProvidersReplaceTheDefaults) {
