@@ -18,23 +18,20 @@
 #include "AxTestRes.h"
 #include "CAxFixture.h"
 #include "CAxOuter.h"
-#include "TestContainer.h"
+#include "support/HeldKey.h"
+#include "support/PumpMessages.h"
+#include "support/TestContainer.h"
 
 namespace {
 
 using fw::ComPtr;
+using zqtest::DrawnColour;
+using zqtest::PumpMessages;
+using zqtest::TestContainer;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 constexpr wchar_t kFixtureClsid[] = L"{6B0F3C41-2E57-4A0B-9D6E-3A51C2F7E104}";
-
-void PumpMessages() {
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
-}
 
 bool HasFocusInside(HWND window) {
     const HWND focus = ::GetFocus();
@@ -151,22 +148,6 @@ MSG KeyMessage(HWND to, UINT message, UINT key) {
     return MSG{to, message, key, flags, 0, {}};
 }
 
-// Holds Ctrl down in this thread's keyboard state for a scope.
-class ControlKey {
-public:
-    ControlKey() {
-        ::GetKeyboardState(m_saved);
-        BYTE state[256];
-        std::memcpy(state, m_saved, sizeof state);
-        state[VK_CONTROL] = 0x80;
-        ::SetKeyboardState(state);
-    }
-    ~ControlKey() { ::SetKeyboardState(m_saved); }
-
-private:
-    BYTE m_saved[256];
-};
-
 TEST_F(ContainerContractTest, KeysTheControlDoesNotUseGoToTheContainersSite) {
     TestContainer container;
     ASSERT_EQ(container.Activate(CLSID_AxFixture), S_OK);
@@ -214,7 +195,7 @@ TEST_F(ContainerContractTest, KeysTheControlDoesNotUseGoToTheContainersSite) {
 
     {
         SCOPED_TRACE("Ctrl chord: the container's accelerator comes first");
-        ControlKey ctrl;
+        zqtest::HeldKey ctrl(VK_CONTROL);
         ::SetFocus(edit);
         container.calls.clear();
         container.acceleratorAnswer = S_OK;

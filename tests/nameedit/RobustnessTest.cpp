@@ -1,6 +1,8 @@
 // The control before it is placed, without a validator or a pick controller, with
 // validators that write nothing, and its argument checks.
 #include "NameEditSupport.h"
+#include "support/CanUnloadNow.h"
+#include "support/StaticObject.h"
 
 #include <olectl.h>
 
@@ -110,7 +112,7 @@ TEST_F(NameEditTest, AValidatorThatWritesNoVerdictRefusesEverything) {
     FocusGrid();
     Type("R1");
     ASSERT_TRUE(hostsimPick(ApiId("gun_1")));
-    EXPECT_EQ(Events(), (Seq{"setFocus", "TypeInvalid", "TypeInvalid", "Pick"}));
+    EXPECT_EQ(Events(), (Seq{"setFocus", "TypeInvalid", "TypeInvalid", "Pick(object)"}));
     EXPECT_EQ(String(), L"");
     EXPECT_EQ(silent->objectCalls, 1);
 }
@@ -128,7 +130,7 @@ TEST_F(NameEditTest, WithoutAValidatorNoNameOrObjectIsValid) {
     FocusGrid();
     Type("R1");
     ASSERT_TRUE(hostsimPick(ApiId("gun_1")));
-    EXPECT_EQ(Events(), (Seq{"setFocus", "TypeInvalid", "TypeInvalid", "Pick"}));
+    EXPECT_EQ(Events(), (Seq{"setFocus", "TypeInvalid", "TypeInvalid", "Pick(object)"}));
     EXPECT_EQ(HeldId(), "");
 }
 
@@ -196,7 +198,7 @@ private:
 };
 
 // Hands out one object of the test's, registered as the pick controller's class.
-class SingleObjectFactory : public IClassFactory {
+class SingleObjectFactory : public zqtest::StaticObject<IClassFactory> {
 public:
     explicit SingleObjectFactory(IUnknown* object) : m_object(object) {
         result = ::CoRegisterClassObject(CLSID_ZQPickControler, this, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
@@ -205,14 +207,6 @@ public:
     ~SingleObjectFactory() {
         if (SUCCEEDED(result)) ::CoRevokeClassObject(m_cookie);
     }
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        *ppv = nullptr;
-        if (riid != IID_IUnknown && riid != IID_IClassFactory) return E_NOINTERFACE;
-        *ppv = static_cast<IClassFactory*>(this);
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
     STDMETHODIMP CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override {
         *ppv = nullptr;
         if (outer) return CLASS_E_NOAGGREGATION;
@@ -260,10 +254,7 @@ TEST_F(NameEditTest, TheLastReleaseOfAControlWaitingForAPickEndsIt) {
     // Nothing of the library stays alive once the placed control is gone too.
     Remove();
     recorder.reset();
-    using CanUnloadFn = HRESULT(__stdcall*)();
-    auto canUnload = reinterpret_cast<CanUnloadFn>(::GetProcAddress(::GetModuleHandleW(L"ZQControls.dll"), "DllCanUnloadNow"));
-    ASSERT_NE(canUnload, nullptr);
-    EXPECT_EQ(canUnload(), S_OK);
+    EXPECT_EQ(zqtest::CanUnloadNow(L"ZQControls.dll"), S_OK);
 }
 
 TEST_F(NameEditTest, SetApplicationReleasesTheApplicationItReplaces) {

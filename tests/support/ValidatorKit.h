@@ -21,6 +21,7 @@
 #include "framework/Bstr.h"
 #include "framework/ComPtr.h"
 #include "framework/TextConv.h"
+#include "support/CanUnloadNow.h"
 
 namespace zqtest {
 
@@ -253,11 +254,7 @@ inline ComPtr<IZQTypeValidator> Configured(REFCLSID clsid, const TypeConfig& con
 }
 
 // host.dll holds a module lock for each of its live objects: S_OK means none is alive.
-inline HRESULT HostCanUnloadNow() {
-    using CanUnload = HRESULT(__stdcall*)();
-    auto f = reinterpret_cast<CanUnload>(::GetProcAddress(::GetModuleHandleA("host.dll"), "DllCanUnloadNow"));
-    return f ? f() : E_FAIL;
-}
+inline HRESULT HostCanUnloadNow() { return CanUnloadNow(L"host.dll"); }
 
 // The validators' scenes, by path below the sources.
 inline constexpr const char* kWeldCell = "scenes\\weld-cell.json";

@@ -1,8 +1,9 @@
 #pragma once
 // A container of the tests' own, written from the OLE contracts, for what atl.dll's AtlAxWin
 // under Wine does not do (it answers E_NOTIMPL from IOleControlSite and offers no ambient
-// properties): a top-level window, a client site, an in-place site, a control site and an
-// ambient back colour. It records what the control tells it, in order.
+// properties): a plain top-level window, a client site, an in-place site, a control site and
+// an ambient back colour. It records what the control tells it, in order, and the commands
+// its window's children send.
 #include <windows.h>
 #include <ole2.h>
 #include <ocidl.h>
@@ -14,13 +15,19 @@
 #include "framework/ComPtr.h"
 #include "framework/UniqueAny.h"
 
+namespace zqtest {
+
 class TestContainer : public IOleClientSite, public IOleInPlaceSite, public IOleControlSite, public IDispatch {
 public:
-    std::vector<std::string> calls;     // "OnUIActivate", "OnFocus(1)", "TranslateAccelerator(13,0)", ...
+    // "OnUIActivate", "OnFocus(1)", "TranslateAccelerator(13,0)", "Command(1)", ...
+    std::vector<std::string> calls;
     OLE_COLOR backColor = RGB(0x40, 0x80, 0xC0);
     HRESULT acceleratorAnswer = S_FALSE;  // what TranslateAccelerator answers
-    fw::UniqueWindow window{::CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300,
-                                              nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr)};
+    // A push button of the window that Enter the control does not use presses, as a
+    // dialog manager presses its default button: TranslateAccelerator then answers S_OK.
+    HWND defaultButton = nullptr;
+    fw::UniqueWindow window{::CreateWindowExW(0, WindowClass(), L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400,
+                                              300, nullptr, nullptr, ::GetModuleHandleW(nullptr), this)};
     fw::ComPtr<IOleObject> object;
 
     // Creates the control and in-place activates it in the window; the answer of the step
@@ -108,6 +115,11 @@ public:
     STDMETHODIMP TranslateAccelerator(MSG* msg, DWORD modifiers) override {
         calls.push_back("TranslateAccelerator(" + std::to_string(msg->wParam) + "," + std::to_string(modifiers) +
                         ")");
+        if (defaultButton && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) {
+            ::SendMessageW(window.get(), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(defaultButton), BN_CLICKED),
+                           reinterpret_cast<LPARAM>(defaultButton));
+            return S_OK;
+        }
         return acceleratorAnswer;
     }
     STDMETHODIMP OnFocus(BOOL got) override {
@@ -129,6 +141,30 @@ public:
         result->lVal = static_cast<LONG>(backColor);
         return S_OK;
     }
+
+private:
+    static const wchar_t* WindowClass() {
+        static const ATOM atom = [] {
+            WNDCLASSW wc{};
+            wc.lpfnWndProc = WindowProc;
+            wc.hInstance = ::GetModuleHandleW(nullptr);
+            wc.lpszClassName = L"ZQTestContainer";
+            return ::RegisterClassW(&wc);
+        }();
+        return reinterpret_cast<const wchar_t*>(static_cast<ULONG_PTR>(atom));
+    }
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_NCCREATE)
+            ::SetWindowLongPtrW(hwnd, GWLP_USERDATA,
+                                reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+        auto* self = reinterpret_cast<TestContainer*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (message == WM_NCDESTROY) ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        if (self && message == WM_COMMAND && lParam) {
+            self->calls.push_back("Command(" + std::to_string(LOWORD(wParam)) + ")");
+            return 0;
+        }
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    }
 };
 
 // The colour a control's IViewObject::Draw paints in the middle of a small bitmap.
@@ -147,3 +183,5 @@ inline COLORREF DrawnColour(IUnknown* control) {
     ::SelectObject(dc.get(), old);
     return colour;
 }
+
+}  // namespace zqtest
