@@ -151,15 +151,25 @@ BOOL CGXGridCore::MoveCurrentCell(int dRow, int dCol) {
 UINT CGXGridCore::GetDlgCode(const MSG* msg) const {
     UINT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
     if (!msg || msg->message != WM_KEYDOWN) return code;
-    const bool active = IsActiveCurrentCell();
+    // Enter and Escape are claimed only where they end or cancel an edit (or Enter is text in
+    // the cell), so a dialog's or container's default and cancel buttons get them otherwise.
+    const CGXControl* ctl = IsActiveCurrentCell() ? const_cast<CGXGridCore*>(this)->GetCurrentCellControl() : nullptr;
+    const bool pending = ctl && ctl->GetModify();
+    const auto enterIsText = [&] {
+        CGXStyle style;
+        ComposeStyleRowCol(m_nCurRow, m_nCurCol, &style);
+        return style.GetAllowEnter();
+    };
     switch (msg->wParam) {
     case VK_TAB:
         if (IsCurrentCell() && Along(Dir::Cols).NextVisible(m_nCurCol, KeyDown(VK_SHIFT) ? -1 : 1) != m_nCurCol)
             code |= DLGC_WANTTAB;
         break;
     case VK_RETURN:
+        if (pending || (ctl && enterIsText())) code |= DLGC_WANTMESSAGE;
+        break;
     case VK_ESCAPE:
-        if (active) code |= DLGC_WANTMESSAGE;
+        if (pending) code |= DLGC_WANTMESSAGE;
         break;
     default:
         break;

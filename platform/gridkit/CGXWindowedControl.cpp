@@ -114,9 +114,14 @@ LRESULT CALLBACK CGXWindowedControl::WindowProc(HWND wnd, UINT msg, WPARAM wPara
                 return 0;
             }
             return ::DefSubclassProc(wnd, msg, wParam, lParam);
-        case WM_GETDLGCODE:
-            return ::DefSubclassProc(wnd, msg, wParam, lParam) |
-                   self->m_pGrid->GetDlgCode(reinterpret_cast<const MSG*>(lParam));
+        case WM_GETDLGCODE: {
+            // A multi-line edit claims every key; Enter and Escape follow the grid's rule instead.
+            const MSG* key = reinterpret_cast<const MSG*>(lParam);
+            LRESULT code = ::DefSubclassProc(wnd, msg, wParam, lParam);
+            if (key && key->message == WM_KEYDOWN && (key->wParam == VK_RETURN || key->wParam == VK_ESCAPE))
+                code &= ~LRESULT(DLGC_WANTMESSAGE);
+            return code | self->m_pGrid->GetDlgCode(key);
+        }
         case WM_KILLFOCUS: {
             const LRESULT r = ::DefSubclassProc(wnd, msg, wParam, lParam);
             self->m_pGrid->OnEditorKillFocus(HWND(wParam));

@@ -103,6 +103,33 @@ TEST_F(Editing, AMoveStartedInsideTheHooksDoesNotRunThemAgain) {
     EXPECT_EQ(Current(), std::make_pair(ROWCOL(4), ROWCOL(1)));
 }
 
+// Enter and Escape reach the dialog (its default and cancel buttons) unless they end, cancel
+// or type into an edit.
+TEST_F(Editing, EnterAndEscapeAreClaimedOnlyForAPendingEdit) {
+    // Asked of the window with the focus: the grid, or its open editor.
+    const auto claims = [&](UINT key) {
+        MSG m{::GetFocus(), WM_KEYDOWN, key, 0, 0, {}};
+        return (::SendMessageW(m.hwnd, WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(&m)) & DLGC_WANTMESSAGE) != 0;
+    };
+    grid.SetCurrentCell(1, 1);
+    EXPECT_FALSE(claims(VK_RETURN));
+    EXPECT_FALSE(claims(VK_ESCAPE));
+    ASSERT_TRUE(grid.StartEditing());
+    EXPECT_FALSE(claims(VK_RETURN)) << "an open editor with nothing typed";
+    EXPECT_FALSE(claims(VK_ESCAPE));
+    Type("x");
+    EXPECT_TRUE(claims(VK_RETURN));
+    EXPECT_TRUE(claims(VK_ESCAPE));
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(claims(VK_ESCAPE));
+
+    grid.SetStyleRange(CGXRange(2, 1), CGXStyle().SetAllowEnter(TRUE));
+    grid.SetCurrentCell(2, 1);
+    ASSERT_TRUE(grid.StartEditing());
+    EXPECT_TRUE(claims(VK_RETURN)) << "Enter is text in this cell";
+    EXPECT_FALSE(claims(VK_ESCAPE));
+}
+
 TEST_F(Editing, TabMovesWithinTheRowAndStopsAtItsEnd) {
     grid.SetCurrentCell(2, 1);
     Key(VK_TAB);

@@ -207,16 +207,8 @@ TEST_F(WithDefaultButton, EnterAfterTheEditEndedPressesTheContainersDefaultButto
 }
 
 TEST_F(WithDefaultButton, EnterWithNoEditPendingPressesTheContainersDefaultButton) {
-    const LRESULT code = DialogCodeForEnter();
-    const HRESULT translated = LoopStep(active.get(), VK_RETURN);
-    if (code & DLGC_WANTMESSAGE) {
-        GTEST_SKIP() << "known fault: with nothing typed, the first Enter stays in the name edit. Its cell's "
-                        "editor answers WM_GETDLGCODE for Enter with 0x"
-                     << std::hex << code
-                     << " (DLGC_WANTMESSAGE: the grid claims Enter while the cell is active, and it always is "
-                        "with the focus in it), so the control ends the edit instead of asking its site";
-    }
-    EXPECT_EQ(translated, S_OK);
+    EXPECT_FALSE(DialogCodeForEnter() & DLGC_WANTMESSAGE) << "the cell does not claim Enter with nothing typed";
+    EXPECT_EQ(LoopStep(active.get(), VK_RETURN), S_OK);
     EXPECT_EQ(container.calls, (Seq{"TranslateAccelerator(13,0)", "Command(1)"}));
 }
 
