@@ -161,11 +161,20 @@ bool WhollyOnScreen(HWND wnd) {
 }
 
 bool g_allOk = true;
-void PrintRatio(const char* what, double value, const char* unit, double ratio, double goal, bool inclusive) {
+void PrintValue(const char* what, double us, const std::string& note) {
+    std::printf("%-44s %10.3f us  %s\n", what, us, note.c_str());
+}
+void PrintRatio(const char* what, double us, double ratio, double goal, bool inclusive, const std::string& note = {}) {
     const bool ok = inclusive ? ratio <= goal : ratio < goal;
     g_allOk = g_allOk && ok;
-    std::printf("%-40s %9.3f %s  ratio %.2f  (goal %s %.1f) %s\n", what, value, unit, ratio, inclusive ? "<=" : "<",
-                goal, ok ? "ok" : "over");
+    std::printf("%-44s %10.3f us  ratio %.2f (goal %s %.1f) %s%s%s\n", what, us, ratio, inclusive ? "<=" : "<", goal,
+                ok ? "ok" : "over", note.empty() ? "" : "  ", note.c_str());
+}
+std::string Painted(const Paint& p, int rows = 0) {
+    char text[96];
+    if (rows) std::snprintf(text, sizeof text, "%.2f WM_PAINT per paint, %d rows shown", p.paints, rows);
+    else std::snprintf(text, sizeof text, "%.2f WM_PAINT, %.0f cells per paint", p.paints, p.cells);
+    return text;
 }
 }  // namespace
 
@@ -227,27 +236,22 @@ int main() {
     const double append100k = AppendCost(big, 100000);
 
     const int listRows = int(::SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0));
-    std::printf("windows wholly on the screen:          %s\n",
-                WhollyOnScreen(small.GridWnd()) && WhollyOnScreen(big.GridWnd()) && WhollyOnScreen(list) ? "yes"
-                                                                                                       : "NO");
-    std::printf("fill 100000 x 5 cells:                 %.3f s\n", fillSeconds);
-    std::printf("SetValueRange, 1000 rows:              %9.3f us\n", write1k);
-    PrintRatio("SetValueRange, 100000 rows, rows 1-1000:", write100k, "us", write100k / write1k, 1.5, false);
-    PrintRatio("SetValueRange, 100000 rows, all rows:", spread100k, "us", spread100k / write1k, 1.5, false);
-    std::printf("full paint, 100 rows:                  %9.1f us   %.2f WM_PAINT, %.0f cells per paint\n",
-                paint100.us, paint100.paints, paint100.cells);
-    PrintRatio("full paint, 100000 rows:", paint100k.us, "us", paint100k.us / paint100.us, 1.5, false);
-    std::printf("                                       %.2f WM_PAINT, %.0f cells per paint\n", paint100k.paints,
-                paint100k.cells);
+    const bool onScreen = WhollyOnScreen(small.GridWnd()) && WhollyOnScreen(big.GridWnd()) && WhollyOnScreen(list);
+    std::printf("%-44s %s\n", "windows wholly on the screen:", onScreen ? "yes" : "NO");
+    std::printf("%-44s %10.3f s\n", "fill 100000 x 5 cells:", fillSeconds);
+    PrintValue("SetValueRange, 1000 rows:", write1k, "");
+    PrintRatio("SetValueRange, 100000 rows, rows 1-1000:", write100k, write100k / write1k, 1.5, false);
+    PrintRatio("SetValueRange, 100000 rows, all rows:", spread100k, spread100k / write1k, 1.5, false);
+    PrintValue("full paint, 100 rows:", paint100.us, Painted(paint100));
+    PrintRatio("full paint, 100000 rows:", paint100k.us, paint100k.us / paint100.us, 1.5, false, Painted(paint100k));
     // Scrolled down, the row headers show longer numbers: text drawing, not the row count.
-    PrintRatio("full paint, 100000 rows at row 50000:", paintMid.us, "us", paintMid.us / paint100.us, 1.5, false);
-    std::printf("                                       %.2f WM_PAINT, %.0f cells per paint\n", paintMid.paints,
-                paintMid.cells);
-    std::printf("full paint, ListView, 100 rows:        %9.1f us   %.2f WM_PAINT, %d rows shown, grid %d px rows\n",
-                paintList.us, paintList.paints, listRows, small.GetRowHeight(1));
-    PrintRatio("full paint, grid / ListView:", paint100.us, "us", paint100.us / paintList.us, 1.0, true);
-    std::printf("append a row and its cells, 1000 rows: %9.3f us per row\n", append1k);
-    PrintRatio("append a row and its cells, 100000 rows:", append100k, "us", append100k / append1k, 1.5, false);
+    PrintRatio("full paint, 100000 rows at row 50000:", paintMid.us, paintMid.us / paint100.us, 1.5, false,
+               Painted(paintMid));
+    PrintValue("full paint, ListView, 100 rows:", paintList.us,
+               Painted(paintList, listRows) + ", grid rows " + std::to_string(small.GetRowHeight(1)) + " px");
+    PrintRatio("full paint, grid / ListView:", paint100.us, paint100.us / paintList.us, 1.0, true);
+    PrintValue("append a row and its cells, 1000 rows:", append1k, "per row");
+    PrintRatio("append a row and its cells, 100000 rows:", append100k, append100k / append1k, 1.5, false, "per row");
 
     const bool painted = paint100.paints == 1 && paint100k.paints == 1 && paintMid.paints == 1 &&
                          paintList.paints == 1 && paint100.cells > 0 && paint100.cells == paint100k.cells;
