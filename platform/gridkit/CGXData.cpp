@@ -4,20 +4,19 @@
 #include <iterator>
 
 namespace {
-template <typename T>
-void Resize(std::vector<T>& v, ROWCOL count, const T& fill) {
-    v.resize(size_t(count) + 1, fill);
-}
-template <typename T>
-void ResizeMove(std::vector<T>& v, ROWCOL count) {
-    v.resize(size_t(count) + 1);
-}
 // Inserts `count` default elements of a move-only type.
 template <typename T>
 void InsertDefault(std::vector<T>& v, size_t at, ROWCOL count) {
     std::vector<T> fresh(count);
     v.insert(v.begin() + ptrdiff_t(std::min(at, v.size())), std::make_move_iterator(fresh.begin()),
              std::make_move_iterator(fresh.end()));
+}
+
+// Erases [from, to], as far as `v` reaches.
+template <typename T>
+void EraseSpan(std::vector<T>& v, size_t from, size_t to) {
+    if (from >= v.size()) return;
+    v.erase(v.begin() + ptrdiff_t(from), v.begin() + ptrdiff_t(std::min(v.size(), to + 1)));
 }
 }  // namespace
 
@@ -28,93 +27,118 @@ CGXData::CGXData() {
 
 void CGXData::SetRowCount(ROWCOL count) {
     m_rowCount = count;
-    ResizeMove(m_cells, count);
-    ResizeMove(m_rowStyles, count);
-    Resize(m_rowHeights, count, -1);
+    m_rows.resize(size_t(count) + 1);
 }
 
 void CGXData::SetColCount(ROWCOL count) {
     m_colCount = count;
-    for (Row& row : m_cells)
-        if (row.size() > size_t(count) + 1) row.resize(size_t(count) + 1);
-    ResizeMove(m_colStyles, count);
-    Resize(m_colWidths, count, -1);
+    for (Row& row : m_rows)
+        if (row.cells.size() > size_t(count) + 1) row.cells.resize(size_t(count) + 1);
+    m_cols.resize(size_t(count) + 1);
 }
 
 bool CGXData::InsertRows(ROWCOL row, ROWCOL count) {
     if (row == 0 || row > m_rowCount + 1 || count == 0) return false;
-    InsertDefault(m_cells, row, count);
-    InsertDefault(m_rowStyles, row, count);
-    m_rowHeights.insert(m_rowHeights.begin() + row, count, -1);
+    InsertDefault(m_rows, row, count);
     m_rowCount += count;
     return true;
 }
 
 bool CGXData::RemoveRows(ROWCOL from, ROWCOL to) {
     if (from == 0 || from > to || to > m_rowCount) return false;
-    m_cells.erase(m_cells.begin() + from, m_cells.begin() + to + 1);
-    m_rowStyles.erase(m_rowStyles.begin() + from, m_rowStyles.begin() + to + 1);
-    m_rowHeights.erase(m_rowHeights.begin() + from, m_rowHeights.begin() + to + 1);
+    EraseSpan(m_rows, from, to);
     m_rowCount -= to - from + 1;
     return true;
 }
 
 bool CGXData::InsertCols(ROWCOL col, ROWCOL count) {
     if (col == 0 || col > m_colCount + 1 || count == 0) return false;
-    for (Row& row : m_cells)
-        if (row.size() > col) InsertDefault(row, col, count);
-    InsertDefault(m_colStyles, col, count);
-    m_colWidths.insert(m_colWidths.begin() + col, count, -1);
+    for (Row& row : m_rows)
+        if (row.cells.size() > col) InsertDefault(row.cells, col, count);
+    InsertDefault(m_cols, col, count);
     m_colCount += count;
     return true;
 }
 
 bool CGXData::RemoveCols(ROWCOL from, ROWCOL to) {
     if (from == 0 || from > to || to > m_colCount) return false;
-    for (Row& row : m_cells) {
-        if (row.size() <= from) continue;
-        row.erase(row.begin() + from, row.begin() + std::min<size_t>(row.size(), size_t(to) + 1));
-    }
-    m_colStyles.erase(m_colStyles.begin() + from, m_colStyles.begin() + to + 1);
-    m_colWidths.erase(m_colWidths.begin() + from, m_colWidths.begin() + to + 1);
+    for (Row& row : m_rows) EraseSpan(row.cells, from, to);
+    EraseSpan(m_cols, from, to);
     m_colCount -= to - from + 1;
     return true;
 }
 
-const CGXStyle* CGXData::Find(const std::vector<StylePtr>& v, ROWCOL i) {
-    return i < v.size() ? v[i].get() : nullptr;
+// ---------------------------------------------------------------- cells
+
+const CGXData::Cell* CGXData::FindCell(ROWCOL row, ROWCOL col) const {
+    if (row >= m_rows.size()) return nullptr;
+    const std::vector<Cell>& cells = m_rows[row].cells;
+    return col < cells.size() ? &cells[col] : nullptr;
 }
 
-CGXStyle& CGXData::Make(std::vector<StylePtr>& v, ROWCOL i) {
-    if (i >= v.size()) v.resize(size_t(i) + 1);
-    if (!v[i]) v[i] = std::make_unique<CGXStyle>();
-    return *v[i];
+const CGXStyle::Value* CGXData::FindCellValue(ROWCOL row, ROWCOL col) const {
+    const Cell* cell = FindCell(row, col);
+    return cell ? &cell->value : nullptr;
 }
 
-const CGXStyle* CGXData::FindCellStyle(ROWCOL row, ROWCOL col) const {
-    return row < m_cells.size() ? Find(m_cells[row], col) : nullptr;
+const CGXStyle* CGXData::FindCellAttributes(ROWCOL row, ROWCOL col) const {
+    const Cell* cell = FindCell(row, col);
+    return cell ? cell->attributes.get() : nullptr;
 }
 
-CGXStyle& CGXData::CellStyle(ROWCOL row, ROWCOL col) { return Make(m_cells.at(row), col); }
-const CGXStyle* CGXData::FindRowStyle(ROWCOL row) const { return Find(m_rowStyles, row); }
-CGXStyle& CGXData::RowStyle(ROWCOL row) { return Make(m_rowStyles, row); }
-const CGXStyle* CGXData::FindColStyle(ROWCOL col) const { return Find(m_colStyles, col); }
-CGXStyle& CGXData::ColStyle(ROWCOL col) { return Make(m_colStyles, col); }
-
-std::optional<int> CGXData::GetRowHeight(ROWCOL row) const {
-    if (row >= m_rowHeights.size() || m_rowHeights[row] < 0) return std::nullopt;
-    return m_rowHeights[row];
+void CGXData::GetCellStyle(ROWCOL row, ROWCOL col, CGXStyle& style, GXModifyType mt) const {
+    // Copying is overriding an empty style.
+    if (mt == gxCopy) {
+        style.Free();
+        mt = gxOverride;
+    }
+    const Cell* cell = FindCell(row, col);
+    if (!cell) return;
+    if (cell->attributes) style.ChangeAttributes(*cell->attributes, mt);
+    style.ChangeValue(cell->value, mt);
 }
 
-std::optional<int> CGXData::GetColWidth(ROWCOL col) const {
-    if (col >= m_colWidths.size() || m_colWidths[col] < 0) return std::nullopt;
-    return m_colWidths[col];
+void CGXData::ChangeCellStyle(ROWCOL row, ROWCOL col, const CGXStyle& source, GXModifyType mt) {
+    std::vector<Cell>& cells = m_rows.at(row).cells;
+    if (col >= cells.size()) cells.resize(size_t(col) + 1);
+    Cell& cell = cells[col];
+    cell.value.Change(source.GetValuePart(), mt);
+    if (!cell.attributes && !source.HasAttributes()) return;  // the common write: a value alone
+    if (!cell.attributes) cell.attributes = std::make_unique<CGXStyle>();
+    cell.attributes->ChangeAttributes(source, mt);
+    if (!cell.attributes->HasAttributes()) cell.attributes.reset();
 }
 
-void CGXData::SetRowHeight(ROWCOL row, int height) {
-    if (row < m_rowHeights.size()) m_rowHeights[row] = std::max(0, height);
+// ---------------------------------------------------------------- rows and columns
+
+template <typename L>
+const CGXStyle* CGXData::FindStyle(const std::vector<L>& lines, ROWCOL i) {
+    return i < lines.size() ? lines[i].style.get() : nullptr;
 }
 
-void CGXData::SetColWidth(ROWCOL col, int width) {
-    if (col < m_colWidths.size()) m_colWidths[col] = std::max(0, width);
+template <typename L>
+CGXStyle& CGXData::MakeStyle(std::vector<L>& lines, ROWCOL i) {
+    std::unique_ptr<CGXStyle>& style = lines.at(i).style;
+    if (!style) style = std::make_unique<CGXStyle>();
+    return *style;
 }
+
+template <typename L>
+std::optional<int> CGXData::GetSize(const std::vector<L>& lines, ROWCOL i) {
+    if (i >= lines.size() || lines[i].size < 0) return std::nullopt;
+    return lines[i].size;
+}
+
+template <typename L>
+void CGXData::SetSize(std::vector<L>& lines, ROWCOL i, int size) {
+    if (i < lines.size()) lines[i].size = std::max(0, size);
+}
+
+const CGXStyle* CGXData::FindRowStyle(ROWCOL row) const { return FindStyle(m_rows, row); }
+CGXStyle& CGXData::RowStyle(ROWCOL row) { return MakeStyle(m_rows, row); }
+const CGXStyle* CGXData::FindColStyle(ROWCOL col) const { return FindStyle(m_cols, col); }
+CGXStyle& CGXData::ColStyle(ROWCOL col) { return MakeStyle(m_cols, col); }
+std::optional<int> CGXData::GetRowHeight(ROWCOL row) const { return GetSize(m_rows, row); }
+std::optional<int> CGXData::GetColWidth(ROWCOL col) const { return GetSize(m_cols, col); }
+void CGXData::SetRowHeight(ROWCOL row, int height) { SetSize(m_rows, row, height); }
+void CGXData::SetColWidth(ROWCOL col, int width) { SetSize(m_cols, col, width); }

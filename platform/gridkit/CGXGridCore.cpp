@@ -11,11 +11,11 @@
 #include <algorithm>
 
 namespace {
-// The first style of cell -> row -> column -> standard that sets an attribute.
-// Headers take no row or column style.
+// The first style of cell -> row -> column -> standard that sets an attribute
+// other than the value. Headers take no row or column style.
 template <typename Has>
 const CGXStyle* Cascade(const CGXData& d, ROWCOL r, ROWCOL c, Has has) {
-    if (const CGXStyle* s = d.FindCellStyle(r, c); s && has(*s)) return s;
+    if (const CGXStyle* s = d.FindCellAttributes(r, c); s && has(*s)) return s;
     if (r > 0 && c > 0) {
         if (const CGXStyle* s = d.FindRowStyle(r); s && has(*s)) return s;
         if (const CGXStyle* s = d.FindColStyle(c); s && has(*s)) return s;
@@ -175,7 +175,7 @@ BOOL CGXGridCore::WriteStyle(const CGXRange& range, const CGXStyle& style, GXMod
     switch (r.GetKind()) {
     case CGXRange::Kind::Cells:
         for (ROWCOL row = r.top; row <= r.bottom; ++row)
-            for (ROWCOL col = r.left; col <= r.right; ++col) m_data.CellStyle(row, col).ChangeStyle(style, mt);
+            for (ROWCOL col = r.left; col <= r.right; ++col) m_data.ChangeCellStyle(row, col, style, mt);
         break;
     case CGXRange::Kind::Rows:
         for (ROWCOL row = r.top; row <= r.bottom; ++row) m_data.RowStyle(row).ChangeStyle(style, mt);
@@ -230,9 +230,7 @@ BOOL CGXGridCore::ChangeStandardStyle(const CGXStyle& style, GXModifyType mt, UI
 
 BOOL CGXGridCore::GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style, GXModifyType mt, int) const {
     if (!InGrid(row, col)) return FALSE;
-    const CGXStyle* stored = m_data.FindCellStyle(row, col);
-    if (mt == gxCopy) style = stored ? *stored : CGXStyle();
-    else if (stored) style.ChangeStyle(*stored, mt);
+    m_data.GetCellStyle(row, col, style, mt);
     return TRUE;
 }
 
@@ -253,7 +251,7 @@ void CGXGridCore::ComposeInto(ROWCOL row, ROWCOL col, CGXStyle& style, bool appl
         if (const CGXStyle* s = m_data.FindColStyle(col)) style.ChangeStyle(*s, gxOverride);
         if (const CGXStyle* s = m_data.FindRowStyle(row)) style.ChangeStyle(*s, gxOverride);
     }
-    if (const CGXStyle* s = m_data.FindCellStyle(row, col)) style.ChangeStyle(*s, gxOverride);
+    m_data.GetCellStyle(row, col, style, gxOverride);
     if (m_bNoValueNeeded) style.SetIncludeValue(false);
 }
 
@@ -268,6 +266,7 @@ const CGXStyle& CGXGridCore::LookupStyleRowCol(ROWCOL row, ROWCOL col) {
 
 std::string CGXGridCore::GetValueRowCol(ROWCOL row, ROWCOL col) const {
     if (!InGrid(row, col)) return {};
+    if (const CGXStyle::Value* v = m_data.FindCellValue(row, col); v && v->text) return *v->text;
     const CGXStyle* s = Cascade(m_data, row, col, [](const CGXStyle& x) { return x.GetIncludeValue(); });
     return s ? s->GetValue() : std::string();
 }
@@ -281,7 +280,7 @@ bool CGXGridCore::CanUserEdit(ROWCOL row, ROWCOL col) const {
 BOOL CGXGridCore::StoreUserValue(ROWCOL row, ROWCOL col, const std::string& text) {
     // Users never change a read-only cell, lock or no lock.
     if (!InGrid(row, col) || IsCellReadOnly(row, col)) return FALSE;
-    m_data.CellStyle(row, col).SetValue(text);
+    m_data.ChangeCellStyle(row, col, CGXStyle().SetValue(text), gxOverride);
     InvalidateCell(row, col);
     return TRUE;
 }

@@ -205,7 +205,10 @@ public:
     virtual UINT GetDlgCode(const MSG* msg) const;
     void OnEditorKillFocus(HWND newFocus);
     BOOL RouteCommand(WPARAM wParam, LPARAM lParam);
+    // Sets the scroll bars' ranges and positions; the bars are drawn with the next paint.
     void UpdateScrollbars();
+    // The non-client area has been painted (WM_NCPAINT, or BeginPaint before WM_PAINT).
+    void OnScrollBarsPainted() { m_bScrollBarsInvalid = false; }
     void OnScroll(int bar, UINT code);
     void OnSizeChanged();
 
@@ -272,6 +275,8 @@ private:
     BOOL RemoveAlong(Dir dir, ROWCOL from, ROWCOL to, UINT flags);
     BOOL SetSizes(Dir dir, ROWCOL from, ROWCOL to, int size, UINT flags);
     void SetFirst(Dir dir, ROWCOL i, UINT flags);
+    // Asks once for a paint of the non-client area, where the scroll bars are.
+    void InvalidateScrollBars();
     // The current cell goes away with its row or column: an open edit is cancelled.
     void DropCurrentCell();
     bool InGrid(ROWCOL row, ROWCOL col) const;
@@ -308,6 +313,7 @@ private:
     };
     AxisState m_axes[2] = {{1, 20, std::nullopt, GX_SBMODE_AUTO}, {1, 64, 40, GX_SBMODE_AUTO}};
     int m_nScrollBarDepth = 0;  // showing a scroll bar resizes the client area, which updates the bars
+    bool m_bScrollBarsInvalid = false;  // their paint asked for and not yet come
     bool m_bAutoScroll = true;
     bool m_bLockUpdate = false;
     bool m_bReadOnly = false;

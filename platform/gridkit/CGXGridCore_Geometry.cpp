@@ -187,6 +187,7 @@ void CGXGridCore::SetScrollBarMode(int bar, UINT mode, BOOL redraw) {
 void CGXGridCore::UpdateScrollbars() {
     if (!m_hWnd || m_bLockUpdate || m_nScrollBarDepth > 2) return;
     ++m_nScrollBarDepth;
+    bool shown = false;
     for (Dir dir : {Dir::Cols, Dir::Rows}) {
         const Axis axis = Along(dir);
         const UINT mode = m_axes[Index(dir)].scrollMode;
@@ -196,14 +197,29 @@ void CGXGridCore::UpdateScrollbars() {
         const int bar = axis.IsRows() ? SB_VERT : SB_HORZ;
         ::ShowScrollBar(m_hWnd, bar, show);
         if (!show) continue;
+        shown = true;
         SCROLLINFO si{sizeof si, SIF_ALL | SIF_DISABLENOSCROLL};
         si.nMin = 1;
         si.nMax = int(std::max<ROWCOL>(count, 1));
         si.nPage = UINT(std::max<ROWCOL>(page, 1));
         si.nPos = int(pos);
-        ::SetScrollInfo(m_hWnd, bar, &si, TRUE);
+        // Not drawn here: rows inserted one by one would draw the bar once each.
+        ::SetScrollInfo(m_hWnd, bar, &si, FALSE);
     }
+    if (shown) InvalidateScrollBars();
     --m_nScrollBarDepth;
+}
+
+void CGXGridCore::InvalidateScrollBars() {
+    if (m_bScrollBarsInvalid) return;
+    // The non-client area: the window's rectangle less the client area, in client coordinates.
+    RECT window{};
+    const RECT client = GetGridRect();
+    ::GetWindowRect(m_hWnd, &window);
+    ::MapWindowPoints(HWND_DESKTOP, m_hWnd, reinterpret_cast<POINT*>(&window), 2);
+    fw::UniqueRgn frame(::CreateRectRgnIndirect(&window)), inside(::CreateRectRgnIndirect(&client));
+    if (!frame || !inside || ::CombineRgn(frame.get(), frame.get(), inside.get(), RGN_DIFF) == ERROR) return;
+    m_bScrollBarsInvalid = ::RedrawWindow(m_hWnd, nullptr, frame.get(), RDW_INVALIDATE | RDW_FRAME) != FALSE;
 }
 
 void CGXGridCore::OnScroll(int bar, UINT code) {

@@ -66,6 +66,7 @@ BOOL CGXGridWnd::OnCommand(WPARAM wParam, LPARAM lParam) { return RouteCommand(w
 std::span<const fw::MessageEntry<CGXGridWnd>> CGXGridWnd::MessageMap() {
     static constexpr fw::MessageEntry<CGXGridWnd> map[] = {
         fw::On(WM_PAINT, &CGXGridWnd::OnPaint),
+        fw::On(WM_NCPAINT, &CGXGridWnd::OnNcPaint),
         fw::On(WM_ERASEBKGND, &CGXGridWnd::OnEraseBkgnd),
         fw::On(WM_SIZE, &CGXGridWnd::OnSize),
         fw::On(WM_KEYDOWN, &CGXGridWnd::OnKey<WM_KEYDOWN>),
@@ -98,10 +99,16 @@ bool CGXGridWnd::ProcessWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LR
 CGXGridWnd::Answer CGXGridWnd::OnPaint(WPARAM, LPARAM) {
     PAINTSTRUCT ps;
     if (HDC dc = ::BeginPaint(m_hWnd, &ps)) {
+        OnScrollBarsPainted();  // BeginPaint has painted the non-client area
         PaintBuffered(dc, ps.rcPaint);
         ::EndPaint(m_hWnd, &ps);
     }
     return 0;
+}
+
+CGXGridWnd::Answer CGXGridWnd::OnNcPaint(WPARAM, LPARAM) {
+    OnScrollBarsPainted();
+    return std::nullopt;  // the default procedure draws the frame and the scroll bars
 }
 
 CGXGridWnd::Answer CGXGridWnd::OnEraseBkgnd(WPARAM, LPARAM) { return 1; }  // the paint covers everything

@@ -47,6 +47,7 @@ protected:
 private:
     using Answer = std::optional<LRESULT>;
     Answer OnPaint(WPARAM, LPARAM);
+    Answer OnNcPaint(WPARAM, LPARAM);
     Answer OnEraseBkgnd(WPARAM, LPARAM);
     Answer OnSize(WPARAM, LPARAM);
     // Key messages go to ProcessKeys, then, unconsumed, to the open editor.

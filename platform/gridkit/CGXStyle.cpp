@@ -15,11 +15,9 @@ public:
 const CEmptyAttribute kEmptyAttribute;
 }  // namespace
 
-// Every optional field once, so merging cannot forget one.
+// Every optional field but the value once, so merging cannot forget one.
 template <typename F>
 void CGXStyle::ForEachField(F&& f) {
-    f(&CGXStyle::m_value);
-    f(&CGXStyle::m_valueType);
     f(&CGXStyle::m_control);
     f(&CGXStyle::m_readOnly);
     f(&CGXStyle::m_enabled);
@@ -38,6 +36,7 @@ CGXStyle::CGXStyle(const CGXStyle& other) { *this = other; }
 
 CGXStyle& CGXStyle::operator=(const CGXStyle& other) {
     if (this == &other) return *this;
+    m_value = other.m_value;
     ForEachField([&](auto member) { this->*member = other.*member; });
     m_font = other.m_font;
     m_userAttributes.clear();
@@ -47,27 +46,42 @@ CGXStyle& CGXStyle::operator=(const CGXStyle& other) {
 }
 
 CGXStyle& CGXStyle::SetValue(const char* text) {
-    m_value = text ? text : "";
-    m_valueType = GX_VT_STRING;
+    m_value = {text ? text : "", GX_VT_STRING};
     return *this;
 }
 
 CGXStyle& CGXStyle::SetValue(double number) {
-    m_value = GXNumberToText(number);
-    m_valueType = GX_VT_NUMERIC;
+    m_value = {GXNumberToText(number), GX_VT_NUMERIC};
     return *this;
 }
 
-const std::string& CGXStyle::GetValue() const { return m_value ? *m_value : kEmpty; }
+const std::string& CGXStyle::GetValue() const { return m_value.text ? *m_value.text : kEmpty; }
 
 CGXStyle& CGXStyle::SetIncludeValue(bool include) {
-    if (!include) {
-        m_value.reset();
-        m_valueType.reset();
-    } else if (!m_value) {
-        m_value = std::string();
-    }
+    if (!include) m_value = {};
+    else if (!m_value.text) m_value.text = std::string();
     return *this;
+}
+
+void CGXStyle::Value::Change(const Value& source, GXModifyType mt) {
+    switch (mt) {
+    case gxCopy:
+        *this = source;
+        return;
+    case gxOverride:
+        // A value and its type travel together.
+        if (source.text) *this = source;
+        else if (source.type) type = source.type;
+        return;
+    case gxApplyNew:
+        if (source.text && !text) text = source.text;
+        if (source.type && !type) type = source.type;
+        return;
+    case gxExclude:
+        if (source.text) text.reset();
+        if (source.type) type.reset();
+        return;
+    }
 }
 
 CGXStyle& CGXStyle::SetFont(const CGXFont& font) {
@@ -103,10 +117,22 @@ const CGXAbstractUserAttribute& CGXStyle::GetUserAttribute(WORD id) const {
 }
 
 void CGXStyle::ChangeStyle(const CGXStyle& source, GXModifyType mt) {
-    switch (mt) {
-    case gxCopy:
+    if (mt == gxCopy) {
         *this = source;
         return;
+    }
+    m_value.Change(source.m_value, mt);
+    ChangeAttributes(source, mt);
+}
+
+void CGXStyle::ChangeAttributes(const CGXStyle& source, GXModifyType mt) {
+    switch (mt) {
+    case gxCopy: {
+        Value value = std::move(m_value);
+        *this = source;
+        m_value = std::move(value);
+        return;
+    }
     case gxOverride:
     case gxApplyNew: {
         const bool overrideSet = mt == gxOverride;
@@ -115,8 +141,6 @@ void CGXStyle::ChangeStyle(const CGXStyle& source, GXModifyType mt) {
             auto& to = this->*member;
             if (from && (overrideSet || !to)) to = from;
         });
-        // A value and its type travel together.
-        if (source.m_value && (overrideSet || !m_value)) m_valueType = source.m_valueType;
         if (source.m_font) {
             if (!m_font) m_font = CGXFont();
             m_font->ChangeFont(*source.m_font, overrideSet);
@@ -135,8 +159,10 @@ void CGXStyle::ChangeStyle(const CGXStyle& source, GXModifyType mt) {
     }
 }
 
-bool CGXStyle::IsEmpty() const {
+bool CGXStyle::IsEmpty() const { return !m_value.text && !m_value.type && !HasAttributes(); }
+
+bool CGXStyle::HasAttributes() const {
     bool any = false;
     ForEachField([&](auto member) { any = any || (this->*member).has_value(); });
-    return !any && !m_font && m_userAttributes.empty();
+    return any || m_font || !m_userAttributes.empty();
 }

@@ -15,6 +15,14 @@
 
 class CGXStyle {
 public:
+    // A value with its type. A model may keep it apart from the other attributes.
+    struct Value {
+        std::optional<std::string> text;
+        std::optional<int> type;
+        // Merges `source` as ChangeStyle merges the value of a whole style.
+        void Change(const Value& source, GXModifyType mt);
+    };
+
     CGXStyle() = default;
     CGXStyle(const CGXStyle& other);
     CGXStyle& operator=(const CGXStyle& other);
@@ -26,11 +34,13 @@ public:
     CGXStyle& SetValue(const char* text);
     CGXStyle& SetValue(const std::string& text) { return SetValue(text.c_str()); }
     CGXStyle& SetValue(double number);
-    CGXStyle& SetValueType(int type) { m_valueType = type; return *this; }
+    CGXStyle& SetValueType(int type) { m_value.type = type; return *this; }
     const std::string& GetValue() const;
-    int GetValueType() const { return m_valueType.value_or(GX_VT_STRING); }
-    bool GetIncludeValue() const { return m_value.has_value(); }
+    int GetValueType() const { return m_value.type.value_or(GX_VT_STRING); }
+    bool GetIncludeValue() const { return m_value.text.has_value(); }
     CGXStyle& SetIncludeValue(bool include);
+    const Value& GetValuePart() const { return m_value; }
+    CGXStyle& ChangeValue(const Value& source, GXModifyType mt) { m_value.Change(source, mt); return *this; }
 
     CGXStyle& SetControl(WORD id) { m_control = id; return *this; }
     WORD GetControl() const { return m_control.value_or(GX_IDS_CTRL_EDIT); }
@@ -95,15 +105,18 @@ public:
 
     // Merges `source` into this style.
     void ChangeStyle(const CGXStyle& source, GXModifyType mt);
+    // The same for every attribute but the value and its type, which stay as they are.
+    void ChangeAttributes(const CGXStyle& source, GXModifyType mt);
     bool IsEmpty() const;
+    // Whether any attribute but the value and its type is set.
+    bool HasAttributes() const;
     void Free() { *this = CGXStyle(); }
 
 private:
     template <typename F>
     static void ForEachField(F&& f);
 
-    std::optional<std::string> m_value;
-    std::optional<int> m_valueType;
+    Value m_value;
     std::optional<WORD> m_control;
     std::optional<bool> m_readOnly;
     std::optional<bool> m_enabled;

@@ -58,6 +58,11 @@ public:
     void OnChangedSelection(const CGXRange*, BOOL dragging, BOOL) override {
         calls.push_back(dragging ? "OnChangedSelection(drag)" : "OnChangedSelection");
     }
+    int ncPaints = 0;  // WM_NCPAINT: the frame and the scroll bars drawn
+    bool ProcessWindowMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result) override {
+        if (msg == WM_NCPAINT) ++ncPaints;
+        return CGXGridWnd::ProcessWindowMessage(msg, w, l, result);
+    }
     BOOL OnCommand(WPARAM w, LPARAM l) override {
         if (onCommand) onCommand(w);
         return CGXGridWnd::OnCommand(w, l);

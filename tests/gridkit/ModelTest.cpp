@@ -210,3 +210,140 @@ TEST_F(Model, NumericCellsFormatOnlyTextThatIsWhollyANumber) {
         EXPECT_EQ(GXGetDaFTools()->GXFormatText(s, nullptr, 0, &grid, nullptr), k.shown) << k.value;
     }
 }
+
+TEST_F(Model, ACellsValueAndItsOtherAttributesChangeApart) {
+    const CGXRange cell(2, 2);
+    auto value = [&] { return grid.GetValueRowCol(2, 2); };
+    auto interior = [&] { return grid.LookupStyleRowCol(2, 2).GetInterior().GetColor(); };
+    const COLORREF white = CGXBrush().GetColor(), red = RGB(255, 0, 0), blue = RGB(0, 0, 255);
+    grid.SetStyleRange(CGXRange().SetRows(2), CGXStyle().SetValue("row"));
+
+    grid.SetStyleRange(cell, CGXStyle().SetValue("a").SetInterior(red));
+    EXPECT_EQ(value(), "a");
+    EXPECT_EQ(interior(), red);
+    grid.SetValueRange(cell, 1.5);
+    EXPECT_EQ(value(), "1.5");
+    EXPECT_EQ(grid.LookupStyleRowCol(2, 2).GetValueType(), GX_VT_NUMERIC);
+    EXPECT_EQ(interior(), red);
+    grid.SetStyleRange(cell, CGXStyle().SetTextColor(blue));
+    EXPECT_EQ(value(), "1.5");
+    grid.SetStyleRange(cell, CGXStyle().SetValue("b").SetInterior(blue), gxApplyNew);  // both set already
+    EXPECT_EQ(value(), "1.5");
+    EXPECT_EQ(interior(), red);
+    grid.SetStyleRange(cell, CGXStyle().SetIncludeValue(true), gxExclude);
+    EXPECT_EQ(value(), "row");  // the row's value shows through again
+    EXPECT_EQ(interior(), red);
+    grid.SetStyleRange(cell, CGXStyle().SetValue("c"), gxApplyNew);
+    EXPECT_EQ(value(), "c");
+    grid.SetStyleRange(cell, CGXStyle().SetInterior(red).SetTextColor(red), gxExclude);
+    EXPECT_EQ(interior(), white);
+    EXPECT_EQ(value(), "c");
+    grid.SetStyleRange(cell, CGXStyle().SetInterior(blue));
+    grid.SetStyleRange(cell, CGXStyle().SetValue("d"), gxCopy);  // the cell's whole style replaced
+    EXPECT_EQ(interior(), white);
+    CGXStyle own;
+    ASSERT_TRUE(grid.GetStyleRowCol(2, 2, own));
+    EXPECT_EQ(own.GetValue(), "d");
+    EXPECT_FALSE(own.GetIncludeInterior());
+    EXPECT_FALSE(own.GetIncludeTextColor());
+    // Merged into a style of the caller's: what the cell sets wins, the rest stays.
+    CGXStyle mine;
+    mine.SetValue("mine").SetInterior(red);
+    grid.GetStyleRowCol(2, 2, mine, gxOverride);
+    EXPECT_EQ(mine.GetValue(), "d");
+    EXPECT_EQ(mine.GetInterior().GetColor(), red);
+    grid.SetStyleRange(cell, CGXStyle(), gxCopy);
+    EXPECT_EQ(value(), "row");
+}
+
+// Cells exist only where written; a row may hold cells up to some column and none beyond.
+TEST_F(Model, SparseCellsReadEmptyAndShrinkingDropsCells) {
+    grid.SetRowCount(100000);
+    grid.SetColCount(6);
+    grid.SetValueRange(CGXRange(99999, 5), "far");
+    grid.SetStyleRange(CGXRange(7, 1), CGXStyle().SetInterior(RGB(1, 2, 3)));
+    for (const auto& [r, c] : {std::pair<ROWCOL, ROWCOL>{99999, 4}, {99999, 6}, {100000, 5}, {99998, 5}, {7, 2},
+                               {1, 1}, {0, 5}}) {
+        EXPECT_EQ(grid.GetValueRowCol(r, c), "") << r << "," << c;
+        CGXStyle own;
+        EXPECT_TRUE(grid.GetStyleRowCol(r, c, own));
+        EXPECT_TRUE(own.IsEmpty()) << r << "," << c;
+    }
+    EXPECT_EQ(grid.GetValueRowCol(99999, 5), "far");
+    EXPECT_EQ(grid.LookupStyleRowCol(7, 1).GetInterior().GetColor(), RGB(1, 2, 3));
+    // Shrinking drops the cells beyond; growing again brings empty ones.
+    grid.SetValueRange(CGXRange(99999, 1), "kept");
+    grid.SetColCount(4);
+    grid.SetColCount(6);
+    EXPECT_EQ(grid.GetValueRowCol(99999, 5), "");
+    EXPECT_EQ(grid.GetValueRowCol(99999, 1), "kept");
+    grid.SetRowCount(7);
+    grid.SetRowCount(100000);
+    EXPECT_EQ(grid.GetValueRowCol(99999, 1), "");
+    EXPECT_EQ(grid.LookupStyleRowCol(7, 1).GetInterior().GetColor(), RGB(1, 2, 3));
+}
+
+// Cells, their attributes, row and column styles and sizes move with their rows and columns.
+TEST_F(Model, InsertedAndRemovedRowsAndColumnsMoveCellsStylesAndSizes) {
+    grid.SetRowCount(6);
+    grid.SetColCount(4);
+    grid.SetValueRange(CGXRange(2, 1), "r2c1");  // row 2 has cells up to column 1 only
+    grid.SetStyleRange(CGXRange(3, 3), CGXStyle().SetValue("r3c3").SetInterior(RGB(3, 3, 3)));
+    grid.SetStyleRange(CGXRange().SetRows(3), CGXStyle().SetTextColor(RGB(0, 3, 0)));
+    grid.SetStyleRange(CGXRange().SetCols(3), CGXStyle().SetHorizontalAlignment(DT_RIGHT));
+    grid.SetRowHeight(3, 3, 33);
+    grid.SetColWidth(3, 3, 77);
+    // Where row 3 and column 3 are, and where row 2's single cell is.
+    auto expectAt = [&](ROWCOL row3, ROWCOL col3, ROWCOL row2, ROWCOL col1, const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(grid.GetValueRowCol(row3, col3), "r3c3");
+        const CGXStyle& s = grid.LookupStyleRowCol(row3, col3);
+        EXPECT_EQ(s.GetInterior().GetColor(), RGB(3, 3, 3));
+        EXPECT_EQ(s.GetTextColor(), RGB(0, 3, 0));
+        EXPECT_EQ(s.GetHorizontalAlignment(), DWORD(DT_RIGHT));
+        EXPECT_EQ(grid.GetRowHeight(row3), 33);
+        EXPECT_EQ(grid.GetColWidth(col3), 77);
+        EXPECT_EQ(grid.GetValueRowCol(row2, col1), "r2c1");
+        // Nothing is left behind where they were before the change.
+        for (ROWCOL r = 1; r <= grid.GetRowCount(); ++r)
+            for (ROWCOL c = 1; c <= grid.GetColCount(); ++c)
+                if (!(r == row3 && c == col3) && !(r == row2 && c == col1)) EXPECT_EQ(grid.GetValueRowCol(r, c), "");
+        EXPECT_NE(grid.GetRowHeight(row3 == 1 ? 2 : row3 - 1), 33);
+        EXPECT_NE(grid.GetColWidth(col3 == 1 ? 2 : col3 - 1), 77);
+    };
+    expectAt(3, 3, 2, 1, "as written");
+    ASSERT_TRUE(grid.InsertCols(2, 2));
+    expectAt(3, 5, 2, 1, "InsertCols(2, 2)");
+    ASSERT_TRUE(grid.InsertRows(1, 1));
+    expectAt(4, 5, 3, 1, "InsertRows(1, 1)");
+    ASSERT_TRUE(grid.RemoveCols(1, 1));  // takes row 2's cell with it
+    EXPECT_EQ(grid.GetValueRowCol(3, 1), "");
+    grid.SetValueRange(CGXRange(3, 1), "r2c1");
+    expectAt(4, 4, 3, 1, "RemoveCols(1, 1)");
+    ASSERT_TRUE(grid.RemoveRows(1, 2));
+    expectAt(2, 4, 1, 1, "RemoveRows(1, 2)");
+    ASSERT_TRUE(grid.InsertCols(grid.GetColCount() + 1, 1));  // past the last cell of every row
+    ASSERT_TRUE(grid.InsertRows(grid.GetRowCount() + 1, 2));
+    expectAt(2, 4, 1, 1, "appended");
+}
+
+TEST_F(Model, UserAttributesMoveWithTheirCellsAndGoWithThem) {
+    auto attributeAt = [&](ROWCOL r, ROWCOL c) {
+        CGXStyle own;  // freed on return, so that only the grid's copies count
+        grid.GetStyleRowCol(r, c, own);
+        return own.GetUserAttribute(113).GetValue();
+    };
+    grid.SetStyleRange(CGXRange(2, 2), CGXStyle().SetUserAttribute(113, Counted("a")));
+    grid.SetStyleRange(CGXRange(3, 3), CGXStyle().SetUserAttribute(113, Counted("b")));
+    ASSERT_EQ(Counted::alive, 2);
+    grid.InsertRows(1, 3);
+    grid.InsertCols(1, 2);
+    EXPECT_EQ(Counted::alive, 2);  // moved, not cloned
+    EXPECT_EQ(attributeAt(5, 4), "a");
+    EXPECT_EQ(attributeAt(6, 5), "b");
+    grid.RemoveRows(5, 5);
+    EXPECT_EQ(Counted::alive, 1);
+    EXPECT_EQ(attributeAt(5, 5), "b");
+    grid.RemoveCols(5, 5);
+    EXPECT_EQ(Counted::alive, 0);
+}

@@ -165,3 +165,56 @@ TEST_F(View, ADialogItemOfTheKitClassBecomesAGridWindow) {
         ::DestroyWindow(dlg);
     }
 }
+namespace {
+// Records the text of every cell painted, in the order painted.
+class RecordingFormat : public CGXDrawingAndFormatting {
+public:
+    static inline std::vector<std::string> texts;
+    std::string GXFormatText(const CGXStyle& s, const char* v, int t, CGXGridCore* g, CGXControl* c) override {
+        texts.push_back(CGXDrawingAndFormatting::GXFormatText(s, v, t, g, c));
+        return texts.back();
+    }
+};
+}  // namespace
+
+// A list adds its lines one by one to a grid whose scroll bar shows.
+TEST_F(View, RowsInsertedOneByOneKeepTheScrollBarRightAndDrawItOnce) {
+    grid.SetRowCount(100);
+    for (ROWCOL r = 1; r <= 100; ++r) grid.SetValueRange(CGXRange(r, 1), std::to_string(r));
+    ::UpdateWindow(grid.GridWnd());
+    grid.ncPaints = 0;
+    for (ROWCOL r = 101; r <= 150; ++r) {
+        ASSERT_TRUE(grid.InsertRows(grid.GetRowCount() + 1, 1));
+        grid.SetValueRange(CGXRange(r, 1), std::to_string(r));
+    }
+    ASSERT_TRUE(grid.InsertRows(1, 1));
+    grid.SetValueRange(CGXRange(1, 1), "top");
+
+    RECT client{};
+    ::GetClientRect(grid.GridWnd(), &client);
+    SCROLLINFO si{sizeof si, SIF_ALL};
+    ASSERT_TRUE(::GetScrollInfo(grid.GridWnd(), SB_VERT, &si));
+    EXPECT_EQ(si.nMin, 1);
+    EXPECT_EQ(si.nMax, 151);
+    EXPECT_EQ(si.nPos, 1);
+    EXPECT_EQ(si.nPage, UINT((client.bottom - grid.GetRowHeight(0)) / grid.GetRowHeight(1)));
+    EXPECT_EQ(grid.ncPaints, 0);  // nothing drawn while the rows come
+    GXSetDaFTools(new RecordingFormat);
+    RecordingFormat::texts.clear();
+    ::UpdateWindow(grid.GridWnd());
+    EXPECT_EQ(grid.ncPaints, 1);  // the bar drawn once, with the paint
+    const std::vector<std::string> firstRows(RecordingFormat::texts.begin(),
+                                             RecordingFormat::texts.begin() + std::min<size_t>(12, RecordingFormat::texts.size()));
+    EXPECT_EQ(firstRows, (std::vector<std::string>{"", "A", "B", "C", "1", "top", "", "", "2", "1", "", ""}));
+
+    // Scrolled to the end, the last rows show and the bar follows.
+    grid.SetTopRow(151);
+    ASSERT_TRUE(::GetScrollInfo(grid.GridWnd(), SB_VERT, &si));
+    EXPECT_EQ(si.nPos, int(grid.GetTopRow()));
+    RecordingFormat::texts.clear();
+    ::UpdateWindow(grid.GridWnd());
+    EXPECT_EQ(grid.ncPaints, 2);
+    const std::vector<std::string> lastRow(RecordingFormat::texts.begin() + 4, RecordingFormat::texts.begin() + 8);
+    EXPECT_EQ(lastRow, (std::vector<std::string>{std::to_string(grid.GetTopRow()), std::to_string(grid.GetTopRow() - 1), "", ""}));
+    GXSetDaFTools(nullptr);
+}
