@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,17 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     return true;
 }
 
+// The simulated viewer lists a scene's first objects only: under Wine a list box takes about
+// two milliseconds a row to fill, minutes for a generated scene of 100 000 objects.
+constexpr size_t kViewerRows = 1000;
+
+std::vector<SceneObject> ViewerObjects(const std::wstring& scene, size_t& total) {
+    std::vector<SceneObject> objects = ReadSceneObjects(scene);
+    total = objects.size();
+    if (objects.size() > kViewerRows) objects.resize(kViewerRows);
+    return objects;
+}
+
 // Typing a valid name, an invalid one, and a pick in a viewer.
 void RunScenario(DemoForm& form, bool stopAtRefusedName) {
     form.FocusNameEdit();
@@ -75,14 +87,19 @@ int Run(const Options& options) {
         std::fprintf(stderr, "zqdemo: the simulated host offers no application\n");
         return 1;
     }
-    DemoForm form(ReadSceneObjects(options.scene), options.mode == Options::Mode::Script);
+    size_t objects = 0;
+    DemoForm form(ViewerObjects(options.scene, objects), options.mode == Options::Mode::Script);
     if (FAILED(form.Create(app.get(), error))) {
         std::fprintf(stderr, "zqdemo: %s\n", error.c_str());
         return 1;
     }
     switch (options.mode) {
     case Options::Mode::Script:
-        form.Log().Add("ZQControls demo: a ZQNameEdit on a host form, scene weld-cell");
+        form.Log().Add("ZQControls demo: a ZQNameEdit on a host form, scene " +
+                       fw::ToNarrow(std::filesystem::path(options.scene).stem().wstring()));
+        if (objects > kViewerRows)
+            form.Log().Add("  the viewer lists the first " + std::to_string(kViewerRows) + " of " +
+                           std::to_string(objects) + " objects");
         RunScenario(form, false);
         break;
     case Options::Mode::Screenshot:

@@ -209,7 +209,9 @@ void CZQNameEdit::ClearRejectedText() {
 
 // Reads the cell into m_strText and asks the validator; the error text window gets the
 // validator's text (its visibility is the caller's). Without a validator no name is valid.
-HRESULT CZQNameEdit::ValidateText(long& status) {
+// With `resolving` (the validator itself), *object is the object of an accepted name too.
+HRESULT CZQNameEdit::ValidateText(long& status, IZQNameResolvingValidator* resolving,
+                                  fw::ComPtr<IMORBComparable>* object) {
     m_strText = GetCellText();
     status = 0;
     if (!m_pValidator) {
@@ -218,7 +220,10 @@ HRESULT CZQNameEdit::ValidateText(long& status) {
     }
     const fw::Bstr name = fw::Bstr::FromNarrow(m_strText);
     fw::Bstr error;
-    (void)m_pValidator->ValidateName(name.get(), &status, error.receive());
+    if (resolving && object)
+        (void)resolving->ValidateNameToObject(name.get(), &status, error.receive(), object->put());
+    else
+        (void)m_pValidator->ValidateName(name.get(), &status, error.receive());
     SetErrorText(error.get());
     return S_OK;
 }
@@ -310,14 +315,21 @@ STDMETHODIMP CZQNameEdit::SetTypeValidator(IZQTypeValidator* pValidator) {
     });
 }
 
-// Typing: every change of the cell.
+// Typing: every change of the cell. A validator that makes the object of an accepted name
+// with its verdict is asked once; any other is asked again for the object.
 void CZQNameEdit::OnModify() {
     fw::ModuleState state;
     m_bModified = true;
     long status = 0;
-    (void)ValidateText(status);
+    const auto resolving = m_bExistObj && m_pValidator ? m_pValidator.try_query<IZQNameResolvingValidator>()
+                                                       : fw::ComPtr<IZQNameResolvingValidator>();
+    fw::ComPtr<IMORBComparable> object;
+    (void)ValidateText(status, resolving.get(), &object);
     if (status) {
-        if (m_bExistObj) ReplaceObjectFromText();
+        if (resolving)
+            m_pObj = std::move(object);
+        else if (m_bExistObj)
+            ReplaceObjectFromText();
         ShowErrorWindow(false);
         Fire_TypeValid();
         m_strLastText = m_strText;

@@ -15,6 +15,7 @@
 #include "framework/Dispatch.h"
 #include "common/CZQPickSinkDispatch.h"
 #include "framework/Connection.h"
+#include "validators/IZQNameResolvingValidator.h"
 
 class CLSQTextWindow;
 class CZQEditWnd;
@@ -99,7 +100,8 @@ private:
     HRESULT EnsurePickControler();
     HRESULT AdvisePickControler();
     HRESULT UnadvisePickControler();
-    HRESULT ValidateText(long& status);
+    HRESULT ValidateText(long& status, IZQNameResolvingValidator* resolving = nullptr,
+                         fw::ComPtr<IMORBComparable>* object = nullptr);
     void ReplaceObjectFromText();
 
     void Fire_KillFocus() { Point(1).FireEvent(1); }

@@ -19,6 +19,10 @@ bool HostObjectId(IMORBComparable* object, ApiId& id) {
 
 HRESULT ReferenceForName(const std::string& name, ApiId& id, fw::ComPtr<ITApiObj>& reference) {
     if (!REPrivateName::setForExistObj(name, id)) return E_FAIL;
+    return ReferenceForId(id, reference);
+}
+
+HRESULT ReferenceForId(const ApiId& id, fw::ComPtr<ITApiObj>& reference) {
     ITApiObj* made = nullptr;
     const bool ok = ApiId2ITApiObj(id, made);
     reference = fw::ComPtr<ITApiObj>::attach(made);

@@ -15,6 +15,8 @@ bool HostObjectId(IMORBComparable* object, ApiId& id);
 // The reference of the existing object whose private name is `name`: E_FAIL when the name
 // resolves to nothing or no reference can be made.
 HRESULT ReferenceForName(const std::string& name, ApiId& id, fw::ComPtr<ITApiObj>& reference);
+// The reference of the object `id`, for an id already looked up: E_FAIL when none is made.
+HRESULT ReferenceForId(const ApiId& id, fw::ComPtr<ITApiObj>& reference);
 
 // Behaviours the default and the always validators share (module state already set).
 // Valid for any host object reference; otherwise string 112.

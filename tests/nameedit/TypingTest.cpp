@@ -18,6 +18,20 @@ TEST_F(NameEditTest, TypingAValidNameFiresOneEventPerChangeAndHoldsTheObject) {
     EXPECT_EQ(Keys()[1], (std::vector<UINT>{WM_CHAR, '1', 1, 0}));
 }
 
+// The default validator gives the object of an accepted name with its verdict: the host
+// is asked about the name once per typed character, refused or accepted.
+TEST_F(NameEditTest, EachTypedCharacterLooksTheNameUpOnce) {
+    FocusGrid();
+    for (const char c : std::string("WeldGun_A")) {
+        SCOPED_TRACE(std::string(1, c));
+        hostsimClearCallLog();
+        Type(std::string(1, c));
+        EXPECT_EQ(hostsimCallCount("REPrivateName::setForExistObj"), 1);
+    }
+    EXPECT_EQ(Events().back(), "TypeValid");
+    EXPECT_EQ(HeldId(), "gun_1");
+}
+
 TEST_F(NameEditTest, ARefusedNameShowsTheValidatorsTextUnderTheControl) {
     FocusGrid();
     Type("Nope");

@@ -1,5 +1,6 @@
 // The default, new-object and always validators against the simulated host.
 #include "support/ValidatorKit.h"
+#include "validators/IZQNameResolvingValidator.h"
 
 namespace {
 
@@ -35,6 +36,28 @@ TEST_F(DefaultValidator, AcceptsHostObjectReferencesOnly) {
     EXPECT_EQ(ObjectVerdict(validator.get(), zqtest::Ref("robot_1").get()), kValid);
     EXPECT_EQ(ObjectVerdict(validator.get(), nullptr), Invalid(kNotHostObject));
     EXPECT_EQ(ObjectVerdict(validator.get(), zqtest::TaskRef("wp_1").get()), Invalid(kNotHostObject));
+}
+
+// The name controls' single question: ValidateName's verdict and, for an accepted name,
+// CreateValidObject's object, from one look-up of the name.
+TEST_F(DefaultValidator, ValidatesAndMakesTheObjectOfANameInOneLookUp) {
+    const auto resolving = validator.try_query<IZQNameResolvingValidator>();
+    ASSERT_TRUE(resolving);
+    for (const wchar_t* name : {L"R1", L"WeldGun_A", L"TempFixture", L"WP_003", L"", L"NoSuchObject", L"%s%n"}) {
+        SCOPED_TRACE(fw::ToNarrow(name));
+        const Verdict separate = NameVerdict(validator.get(), name);
+        const Created made = CreateObject(validator.get(), name);
+        hostsimClearCallLog();
+        const fw::Bstr bstr(name);
+        IMORBComparable* out = kSentinelObject;
+        const Verdict together = Judge([&](long* valid, BSTR* text) {
+            return resolving->ValidateNameToObject(bstr.get(), valid, text, &out);
+        });
+        EXPECT_EQ(hostsimCallCount("REPrivateName::setForExistObj"), 1);
+        EXPECT_EQ(together, separate);
+        ASSERT_NE(out, kSentinelObject);
+        EXPECT_EQ(out ? IdOf(ComPtr<IMORBComparable>::attach(out).get()) : "", separate.valid ? made.id : "");
+    }
 }
 
 // A cell whose modelling scope holds a persistent and a transient object.
