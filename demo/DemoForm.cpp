@@ -47,19 +47,20 @@ DemoForm::DemoForm(std::vector<SceneObject> objects, bool logToStdout)
     : m_objects(std::move(objects)), m_logToStdout(logToStdout) {}
 
 DemoForm::~DemoForm() {
+    m_nameList.reset();
     (void)m_events.reset();  // going away: nothing to do on failure
     m_edit.reset();
     if (m_axWindow && ::IsWindow(m_axWindow)) ::DestroyWindow(m_axWindow);
 }
 
 HRESULT DemoForm::Create(IHBXApplication* app, std::string& error) {
-    DialogTemplate t(DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 250, 210);
+    DialogTemplate t(DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 370, 210);
     t.Item(kStaticAtom, kNameLabel, SS_LEFT, 7, 9, 50, 10);
     t.Item(kStaticAtom, kViewerLabel, SS_LEFT, 7, 44, 150, 10);
     t.Item(kListAtom, kViewerList, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 7, 55, 170, 62);
     t.Item(kButtonAtom, kPickButton, BS_PUSHBUTTON | WS_TABSTOP, 185, 55, 58, 14);
     t.Item(kStaticAtom, kLogLabel, SS_LEFT, 7, 122, 150, 10);
-    t.Item(kListAtom, kLogPane, WS_VSCROLL | WS_BORDER | LBS_NOSEL, 7, 133, 236, 70);
+    t.Item(kListAtom, kLogPane, WS_VSCROLL | WS_BORDER | LBS_NOSEL, 7, 133, 356, 70);
     m_form.reset(t.CreateModeless(nullptr, DialogProc, reinterpret_cast<LPARAM>(this)));
     if (!m_form) {
         error = "the form could not be created";
@@ -103,7 +104,9 @@ HRESULT DemoForm::Create(IHBXApplication* app, std::string& error) {
     FW_RETURN_IF_FAILED(fw::MakeObject<NameEditEventSink>(sink, *m_log));
     m_sink = fw::ComPtr<IUnknown>(sink->ControllingUnknown());
     FW_RETURN_IF_FAILED(m_events.Advise(m_control.get(), DIID__IZQNameEditEvents, m_sink.get()));
-    return m_edit->setApplication(app);
+    FW_RETURN_IF_FAILED(m_edit->setApplication(app));
+    m_nameList = std::make_unique<NameListDemo>(*m_log);
+    return m_nameList->Create(form, DialogUnits(form, RECT{250, 7, 363, 89}), app, error);
 }
 
 HWND DemoForm::NameEditGrid() const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EventLog.h"
+#include "NameListDemo.h"
 #include "HostApi.h"
 #include "SceneObjects.h"
 #include "ZQControls.h"
@@ -27,6 +28,7 @@ public:
 
     HWND Window() const { return m_form.get(); }
     IZQNameEdit2* NameEdit() const { return m_edit.get(); }
+    NameListDemo& NameList() { return *m_nameList; }
     EventLog& Log() { return *m_log; }
 
     // What a user does, for the scripted scenario.
@@ -55,4 +57,5 @@ private:
     fw::ComPtr<IUnknown> m_sink;
     fw::Connection m_events;
     std::unique_ptr<EventLog> m_log;
+    std::unique_ptr<NameListDemo> m_nameList;
 };

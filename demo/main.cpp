@@ -69,11 +69,13 @@ void RunScenario(DemoForm& form, bool stopAtRefusedName) {
     form.LeaveNameEdit();
     form.FocusNameEdit();
     form.Type("Robot_9");
-    if (stopAtRefusedName) return;
-    form.LeaveNameEdit();
-    form.FocusNameEdit();
-    form.PickInViewer("gun_1");
-    if (FAILED(form.NameEdit()->restoreSelection())) form.Log().Add("  picking did not end");
+    if (!stopAtRefusedName) {
+        form.LeaveNameEdit();
+        form.FocusNameEdit();
+        form.PickInViewer("gun_1");
+        if (FAILED(form.NameEdit()->restoreSelection())) form.Log().Add("  picking did not end");
+    }
+    form.NameList().RunScenario(stopAtRefusedName);
 }
 
 int Run(const Options& options) {

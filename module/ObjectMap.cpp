@@ -12,6 +12,7 @@
 #include "multilist/CZQColumnParamsCollection.h"
 #include "multilist/CZQMultiListDescription.h"
 #include "naming/CZQNameEdit.h"
+#include "naming/CZQNameList.h"
 #include "naming/CZQPickControler.h"
 #include "validators/CZQMirvexValidator.h"
 #include "validators/CZQNewMirvexObjValidator.h"
@@ -54,7 +55,7 @@ fw::ObjectMapEntry g_map[] = {
     /*  9 CCoZQLocatorFrame */ {CLSID_CoZQLocatorFrame, 124, NotAggregatable, fw::CreatorFor<CCoZQLocatorFrame>},
     /* 10 CCoZQCreateFrame */ {CLSID_CoZQCreateFrame, 125, NotAggregatable, fw::CreatorFor<CCoZQCreateFrame>},
     /* 11 CZQMirvexValidator */ {CLSID_ZQMirvexValidator, 126, NotAggregatable, fw::CreatorFor<CZQMirvexValidator>},
-    /* 12 CZQNameList */ {CLSID_ZQNameList, 128, NotAggregatable, nullptr},
+    /* 12 CZQNameList */ {CLSID_ZQNameList, 128, NotAggregatable, fw::CreatorFor<CZQNameList>},
     /* 13 CZQFrameEdit */ {CLSID_ZQFrameEdit, 131, NotAggregatable, nullptr},
     /* 14 CZQNewMirvexObjValidator */ {CLSID_ZQNewMirvexObjValidator, 133, NotAggregatable, fw::CreatorFor<CZQNewMirvexObjValidator>},
     /* 15 CCoZQSelfRelativeFrame */ {CLSID_CoZQSelfRelativeFrame, 134, NotAggregatable, fw::CreatorFor<CCoZQSelfRelativeFrame>},

@@ -36,6 +36,9 @@ HOST_API HRESULT hostsimGetApplication(IHBXApplication** application);
 // a client holds the focus. Answers false when nobody holds the focus.
 HOST_API bool hostsimPick(const ApiId& id);
 HOST_API bool hostsimPickPoint(const ApiId& id, const QFVec3D& point);
+// One selection of several objects (a box selection, say), the last of them the last pick;
+// false for an empty list.
+HOST_API bool hostsimPickSeveral(const std::vector<ApiId>& ids);
 // A selection event whose selection info has no last pick.
 HOST_API bool hostsimPickNothing();
 // The host takes the focus from its holder (IHBXUIFocusClient::FocusTakenAway).

@@ -21,13 +21,14 @@ bool Guard(F&& f) noexcept {
     }
 }
 
-bool Pick(const ApiId& id, bool graphic, const QFVec3D& point) {
+// The last pick is `id`; the selection is `selection`.
+bool Pick(const ApiId& id, bool graphic, const QFVec3D& point, std::vector<ApiId> selection) {
     SelectionFocusManager* focus = SelectionFocusManager::Instance();
     if (!focus || !focus->Cookie()) return false;
     fw::ObjectPtr<PickInfo> pick;
     if (FAILED(fw::MakeObject<PickInfo>(pick))) return false;
     pick->Init(id, graphic, point);
-    HostState::the().selection = {id};
+    HostState::the().selection = std::move(selection);
     return focus->Fire(pick.get());
 }
 
@@ -100,8 +101,13 @@ void hostsimClearCallLog() { HostState::the().log.Clear(); }
 
 HRESULT hostsimGetApplication(IHBXApplication** application) { return Application::The(application); }
 
-bool hostsimPick(const ApiId& id) { return Guard([&] { return Pick(id, false, {}); }); }
-bool hostsimPickPoint(const ApiId& id, const QFVec3D& point) { return Guard([&] { return Pick(id, true, point); }); }
+bool hostsimPick(const ApiId& id) { return Guard([&] { return Pick(id, false, {}, {id}); }); }
+bool hostsimPickPoint(const ApiId& id, const QFVec3D& point) {
+    return Guard([&] { return Pick(id, true, point, {id}); });
+}
+bool hostsimPickSeveral(const std::vector<ApiId>& ids) {
+    return Guard([&] { return !ids.empty() && Pick(ids.back(), false, {}, ids); });
+}
 
 bool hostsimPickNothing() {
     return Guard([] {
