@@ -205,6 +205,8 @@ public:
     virtual UINT GetDlgCode(const MSG* msg) const;
     void OnEditorKillFocus(HWND newFocus);
     BOOL RouteCommand(WPARAM wParam, LPARAM lParam);
+    // FALSE while a move with GX_DISPLAYEDITWND opens the editor of a grid without the focus.
+    bool EditorTakesFocus() const { return !m_bEditorWithoutFocus; }
     void UpdateScrollbars();
     void OnScroll(int bar, UINT code);
     void OnSizeChanged();
@@ -287,6 +289,7 @@ private:
     std::string HeaderLabel(ROWCOL row, ROWCOL col) const;
     bool CanUserEdit(ROWCOL row, ROWCOL col) const;
     BOOL OpenEditorWithText(const std::string& text);
+    void DisplayEditor();
 
     CGXData m_data;
     CGXGridParam m_param;
@@ -317,6 +320,8 @@ private:
     // Mouse state between button down and up.
     ROWCOL m_nPressedRow = GX_INVALID, m_nPressedCol = GX_INVALID;
     bool m_bPressedOnCurrent = false;
+    CGXControl* m_pButtonControl = nullptr;  // holds a child (an arrow) down
+    bool m_bEditorWithoutFocus = false;
     bool m_bSelecting = false;
     size_t m_nDragRange = 0;
 

@@ -57,7 +57,7 @@ void CGXWindowedControl::SetActive(BOOL active) {
         SetWindowTextQuiet(m_strValue);
         PlaceWindow();
         ::ShowWindow(wnd, SW_SHOW);
-        ::SetFocus(TextWindow() ? TextWindow() : wnd);
+        if (m_pGrid->EditorTakesFocus()) ::SetFocus(TextWindow() ? TextWindow() : wnd);
     } else {
         m_bActive = false;
         m_bModify = false;
@@ -110,6 +110,12 @@ LRESULT CALLBACK CGXWindowedControl::WindowProc(HWND wnd, UINT msg, WPARAM wPara
                 self->m_pGrid->ProcessKeys(wnd, msg, UINT(wParam), LOWORD(lParam), HIWORD(lParam)))
                 return 0;
             if (msg == WM_CHAR && !self->AcceptChar(wnd, wParam)) {
+                ::MessageBeep(MB_OK);
+                return 0;
+            }
+            return ::DefSubclassProc(wnd, msg, wParam, lParam);
+        case WM_PASTE:
+            if (!self->AcceptPaste(wnd)) {
                 ::MessageBeep(MB_OK);
                 return 0;
             }
