@@ -4,7 +4,6 @@
 #include "gridkit/CGXUserAttribute.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace {
 
@@ -12,19 +11,9 @@ int ArrowWidth(const RECT& cell) {
     return std::min<int>(::GetSystemMetrics(SM_CXVSCROLL), std::max(0L, (cell.right - cell.left) / 2));
 }
 
-// The number at the start of `text` in the C locale; 0 when there is none.
-double LeadingNumber(const std::string& text) {
-    double v = 0;
-    const char* first = text.data();
-    const char* last = first + text.size();
-    while (first < last && *first == ' ') ++first;
-    if (std::from_chars(first, last, v).ec != std::errc()) return 0;
-    return v;
-}
-
 std::optional<double> NumberAttribute(const CGXStyle& style, WORD id) {
     if (!style.GetIncludeUserAttribute(id)) return std::nullopt;
-    return LeadingNumber(style.GetUserAttribute(id).GetValue());
+    return GXTextToNumber(style.GetUserAttribute(id).GetValue());
 }
 
 }  // namespace
@@ -141,7 +130,7 @@ void CGXSpinEdit::OnClickedButton(CGXChild* child) {
         if (m_bActive && !IsReadOnly()) {
             std::string text;
             GetCurrentText(text);
-            SetCurrentText(GXNumberToText(SpinValue(text, LeadingNumber(text), IsUpArrow(child), 1.0)));
+            SetCurrentText(GXNumberToText(SpinValue(text, GXTextToNumber(text), IsUpArrow(child), 1.0)));
             OnModifyCell();
             if (m_wnd) ::SendMessageA(m_wnd.get(), EM_SETSEL, 0, -1);
         }
