@@ -52,6 +52,12 @@ CZQGridVecUtilities::~CZQGridVecUtilities() = default;
 
 // ---------------------------------------------------------------- cells
 
+void CZQGridVecUtilities::SetGrid(CZQGridBase* grid) {
+    m_pGrid = grid;
+    // A digit count given before the grid existed holds for it too.
+    if (m_pGrid) m_pGrid->SetIntegerOnly(m_nDigits == 0);
+}
+
 void CZQGridVecUtilities::RegisterSpinControl(bool arrowsFollowCurrentCell) {
     if (!m_pGrid) return;
     auto spin = std::make_unique<CZQSpinControl>(m_pGrid, kZQSpinControlId);

@@ -42,7 +42,7 @@ public:
     virtual long GetValue(double* value, ROWCOL row, ROWCOL col);
 
     // Binds the cells' grid; precedes every cell operation.
-    void SetGrid(CZQGridBase* grid) { m_pGrid = grid; }
+    void SetGrid(CZQGridBase* grid);
     // The grid's spin control under id 103; once per grid.
     void RegisterSpinControl(bool arrowsFollowCurrentCell);
     void InitCell(const std::string& type, ROWCOL row, ROWCOL col);

@@ -204,6 +204,8 @@ public:
     // WM_GETDLGCODE: arrows and characters; Tab, Enter and Escape only where consumed.
     virtual UINT GetDlgCode(const MSG* msg) const;
     void OnEditorKillFocus(HWND newFocus);
+    // An open editor got the focus straight from outside the grid (a click into it).
+    void OnEditorSetFocus(HWND oldFocus);
     BOOL RouteCommand(WPARAM wParam, LPARAM lParam);
     // FALSE while a move with GX_DISPLAYEDITWND opens the editor of a grid without the focus.
     bool EditorTakesFocus() const { return !m_bEditorWithoutFocus; }

@@ -316,6 +316,11 @@ void CGXGridCore::OnEditorKillFocus(HWND newFocus) {
     EndEditing();
 }
 
+void CGXGridCore::OnEditorSetFocus(HWND oldFocus) {
+    if (m_hWnd && (oldFocus == m_hWnd || ::IsChild(m_hWnd, oldFocus))) return;
+    OnGridSetFocus(oldFocus);
+}
+
 BOOL CGXGridCore::RouteCommand(WPARAM wParam, LPARAM lParam) {
     for (auto& [id, ctl] : m_controls)
         if (ctl->OnCommand(wParam, lParam)) return TRUE;

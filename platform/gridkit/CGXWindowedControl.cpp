@@ -57,7 +57,11 @@ void CGXWindowedControl::SetActive(BOOL active) {
         SetWindowTextQuiet(m_strValue);
         PlaceWindow();
         ::ShowWindow(wnd, SW_SHOW);
-        if (m_pGrid->EditorTakesFocus()) ::SetFocus(TextWindow() ? TextWindow() : wnd);
+        if (m_pGrid->EditorTakesFocus()) {
+            m_bGivingFocus = true;
+            ::SetFocus(TextWindow() ? TextWindow() : wnd);
+            m_bGivingFocus = false;
+        }
     } else {
         m_bActive = false;
         m_bModify = false;
@@ -123,6 +127,11 @@ LRESULT CALLBACK CGXWindowedControl::WindowProc(HWND wnd, UINT msg, WPARAM wPara
         case WM_GETDLGCODE:
             return ::DefSubclassProc(wnd, msg, wParam, lParam) |
                    self->m_pGrid->GetDlgCode(reinterpret_cast<const MSG*>(lParam));
+        case WM_SETFOCUS: {
+            const LRESULT r = ::DefSubclassProc(wnd, msg, wParam, lParam);
+            if (!self->m_bGivingFocus) self->m_pGrid->OnEditorSetFocus(HWND(wParam));
+            return r;
+        }
         case WM_KILLFOCUS: {
             const LRESULT r = ::DefSubclassProc(wnd, msg, wParam, lParam);
             self->m_pGrid->OnEditorKillFocus(HWND(wParam));

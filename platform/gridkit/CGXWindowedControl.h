@@ -62,4 +62,5 @@ private:
 
     HWND m_hSubclassedChild = nullptr;
     bool m_bForwarding = false;  // keys KeyPressed hands on have been through ProcessKeys
+    bool m_bGivingFocus = false;  // the focus the control gives its window is no focus from outside
 };
