@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     grid.Initialize();
     grid.SetRowCount(30);
     grid.SetColCount(5);
-    grid.SetColWidth(1, 5, 110);
+    grid.SetColWidth(1, 5, 100);
     const char* heads[] = {"Name", "Kind", "Done", "Locked", "Count"};
     for (ROWCOL c = 1; c <= 5; ++c) grid.SetValueRange(CGXRange(0, c), heads[c - 1]);
     grid.GetParam()->SetLockReadOnly(FALSE);
