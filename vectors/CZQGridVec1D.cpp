@@ -180,7 +180,9 @@ STDMETHODIMP CZQGridVec1D::setFocus() {
             ~Reset() { flag = false; }
         } reset{m_bSettingFocus};
         grid->SetCurrentCell(1, 1, GX_SCROLLINVIEW | GX_SMART);
-        if (CGXControl* editor = grid->GetCurrentCellControl()) {
+        // A disabled cell is not edited: its grey stays in view.
+        CGXControl* editor = grid->IsCellReadOnly(1, 1) ? nullptr : grid->GetCurrentCellControl();
+        if (editor) {
             editor->SetActive(TRUE);
             if (HWND edit = editor->GetWindowHandle()) {
                 // An editor opened at set-up without the focus gets it now.
@@ -203,8 +205,8 @@ STDMETHODIMP CZQGridVec1D::EnableWindow(long bEnable) {
             grid->SetStyleRange(kCell, CGXStyle().SetReadOnly(!bEnable).SetInterior(bEnable ? kWhite : kDisabledGrey),
                                 gxOverride, GX_SMART);
         });
-        // An open editor follows the cell's read-only state.
-        if (CGXControl* editor = grid->GetCurrentCellControl(); editor && editor->IsActive()) editor->Refresh();
+        // A disabled cell shows grey, not an editor over it.
+        if (!bEnable) grid->CancelEditing();
         m_bEnabled = bEnable;
         return S_OK;
     });

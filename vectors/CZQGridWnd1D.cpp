@@ -3,12 +3,7 @@
 #include <cmath>
 
 #include "common/WindowUtils.h"
-#include "framework/ModuleState.h"
 #include "vectors/CZQGridVec1D.h"
-
-namespace {
-const UINT kAgentMessage = ::RegisterWindowMessageA("WR_ST_SVC_MSG_STR");
-}  // namespace
 
 void CZQGridWnd1D::Initialize(CZQGridVec1D* owner) {
     m_pOwner = owner;
@@ -26,25 +21,8 @@ void CZQGridWnd1D::SetValue(double value, ROWCOL row, ROWCOL col) {
     WriteUnlocked([&] { SetValueRange(CGXRange(row, col), text, gxOverride, GX_SMART); });
 }
 
-bool CZQGridWnd1D::ProcessWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    // Every hook below runs from here: they load the library's strings and make its windows.
-    fw::ModuleState state;
-    if (msg == kAgentMessage) {
-        result = OnAgentServiceMessage(wParam, lParam);
-        return true;
-    }
-    return CZQGridBase::ProcessWindowMessage(msg, wParam, lParam, result);
-}
-
-UINT CZQGridWnd1D::GetDlgCode(const MSG* msg) const {
-    // Tab leaves the control through TabOutOfControl, not through the dialog manager.
-    UINT code = CZQGridBase::GetDlgCode(msg);
-    if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_TAB) code |= DLGC_WANTTAB;
-    return code;
-}
-
 BOOL CZQGridWnd1D::ProcessKeys(HWND sender, UINT nMessage, UINT nChar, UINT nRepCnt, UINT nFlags) {
-    const BOOL consumed = CZQGridBase::ProcessKeys(sender, nMessage, nChar, nRepCnt, nFlags);
+    const BOOL consumed = CZQControlGridWnd::ProcessKeys(sender, nMessage, nChar, nRepCnt, nFlags);
     if (!m_pOwner) return consumed;
     if (nMessage == WM_KEYDOWN && nChar == VK_TAB) {
         bool inModalFrame = false;
@@ -102,10 +80,6 @@ BOOL CZQGridWnd1D::OnEndEditing(ROWCOL row, ROWCOL col) {
     return TRUE;
 }
 
-bool CZQGridWnd1D::IsInside(HWND window) const {
-    return window && (window == GridWnd() || ::IsChild(GridWnd(), window));
-}
-
 BOOL CZQGridWnd1D::OnLButtonClickedRowCol(ROWCOL, ROWCOL, UINT, POINT) {
     // A click from outside gave the grid the focus at button-down already.
     if (m_pOwner && !IsInside(::GetFocus())) m_pOwner->OnGridFocus();
@@ -119,7 +93,7 @@ BOOL CZQGridWnd1D::OnClickedButtonRowCol(ROWCOL, ROWCOL) {
 
 void CZQGridWnd1D::OnGridKillFocus(HWND newWnd) {
     if (IsInside(newWnd)) return;
-    CZQGridBase::OnGridKillFocus(newWnd);
+    CZQControlGridWnd::OnGridKillFocus(newWnd);
     if (m_pOwner) m_pOwner->FireKillFocus();
 }
 

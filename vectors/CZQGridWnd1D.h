@@ -2,11 +2,12 @@
 // The grid window of the one-value vector grid: one numeric cell (1, 1) that holds the
 // exact value beside the rounded text it shows; its changes, end of edit, focus, clicks,
 // arrows and keys go to the owning control.
+#include "common/CZQControlGridWnd.h"
 #include "vectors/CZQGridBase.h"
 
 class CZQGridVec1D;
 
-class CZQGridWnd1D : public CZQGridBase {
+class CZQGridWnd1D : public CZQControlGridWnd<CZQGridBase> {
 public:
     CZQGridWnd1D() = default;
 
@@ -19,9 +20,6 @@ public:
 
     void SetValue(double value, ROWCOL row, ROWCOL col) override;
 
-    bool ProcessWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
-    UINT GetDlgCode(const MSG* msg) const override;
-
     BOOL Undo() override { return FALSE; }
     BOOL ProcessKeys(HWND sender, UINT nMessage, UINT nChar, UINT nRepCnt = 1, UINT nFlags = 0) override;
     void OnModifyCell(ROWCOL row, ROWCOL col) override;
@@ -32,12 +30,8 @@ public:
     void OnGridSetFocus(HWND oldWnd) override;
 
 private:
-    // The grid itself or a window inside it (the cell's editor).
-    bool IsInside(HWND window) const;
     // |display(a) - display(b)| against the cell's epsilon.
     bool DiffersBy(double a, double b, double epsilon) const;
-    // The test-automation agent's message; the agent service answers nothing yet.
-    LRESULT OnAgentServiceMessage(WPARAM, LPARAM) { return 0; }
 
     double m_dExactValue = 0.0;
     bool m_bChanged = false;  // a typed or stepped change taken since the last end of an edit

@@ -3,6 +3,7 @@
 
 #include "framework/TextConv.h"
 #include "gridkit/CGXSpinEdit.h"
+#include "support/Clipboard.h"
 
 #include <windowsx.h>
 
@@ -12,16 +13,6 @@
 namespace {
 
 int Count(const Calls& calls, const std::string& what) { return int(std::count(calls.begin(), calls.end(), what)); }
-
-void PutOnClipboard(HWND owner, const std::wstring& text) {
-    ASSERT_TRUE(::OpenClipboard(owner));
-    ::EmptyClipboard();
-    HGLOBAL mem = ::GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    memcpy(::GlobalLock(mem), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-    ::GlobalUnlock(mem);
-    ::SetClipboardData(CF_UNICODETEXT, mem);
-    ::CloseClipboard();
-}
 
 void Pump(DWORD ms) {
     const DWORD end = ::GetTickCount() + ms;
@@ -226,7 +217,7 @@ TEST_F(PasteChecks, TheGridsPasteAsksTheControlFirst) {
     for (auto [text, expected] : {std::pair{L"3x", ""}, std::pair{L"34", "34"}}) {
         SCOPED_TRACE(fw::ToNarrow(text));
         grid.CancelEditing();
-        PutOnClipboard(grid.GridWnd(), text);
+        zqtest::PutOnClipboard(grid.GridWnd(), text);
         grid.calls.clear();
         Key(22, WM_CHAR);  // Ctrl+V on the inactive cell
         EXPECT_EQ(EditorText() == "34", std::string(expected) == "34");
@@ -239,10 +230,10 @@ TEST_F(PasteChecks, APasteIntoTheOpenEditorPassesValidateString) {
     Key(VK_F2);
     HWND edit = grid.GetControl(1, 1)->GetWindowHandle();
     ::SendMessageA(edit, EM_SETSEL, 2, 2);
-    PutOnClipboard(grid.GridWnd(), L"a1");
+    zqtest::PutOnClipboard(grid.GridWnd(), L"a1");
     ::SendMessageA(edit, WM_PASTE, 0, 0);
     EXPECT_EQ(EditorText(), "12");
-    PutOnClipboard(grid.GridWnd(), L"34");
+    zqtest::PutOnClipboard(grid.GridWnd(), L"34");
     ::SendMessageA(edit, WM_PASTE, 0, 0);
     EXPECT_EQ(EditorText(), "1234");
 }

@@ -1,55 +1,21 @@
 // A script client in this process drives a hosted one-value grid through its dual
 // interface, while C++ reads it back.
-#include <activscp.h>
-
 #include "GridVec1DSupport.h"
-#include "framework/Bstr.h"
-#include "framework/GuidLiteral.h"
 #include "framework/Variant.h"
+#include "support/ScriptSite.h"
 
 namespace gridvec1d {
 namespace {
-
-// The 64-bit script parser (IActiveScriptParse64), which mingw's uuid library lacks.
-constexpr IID kIidActiveScriptParse = fw::Guid("{C7EF7658-E1EE-480E-97EA-D52CB4D76D17}");
-
-// A VBScript engine's site that keeps the script's error descriptions.
-class VBScriptSite : public IActiveScriptSite {
-public:
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        *ppv = riid == IID_IUnknown || riid == IID_IActiveScriptSite ? static_cast<IActiveScriptSite*>(this) : nullptr;
-        return *ppv ? S_OK : E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP GetLCID(LCID*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetItemInfo(LPCOLESTR, DWORD, IUnknown**, ITypeInfo**) override { return TYPE_E_ELEMENTNOTFOUND; }
-    STDMETHODIMP GetDocVersionString(BSTR*) override { return E_NOTIMPL; }
-    STDMETHODIMP OnScriptTerminate(const VARIANT*, const EXCEPINFO*) override { return S_OK; }
-    STDMETHODIMP OnStateChange(SCRIPTSTATE) override { return S_OK; }
-    STDMETHODIMP OnScriptError(IActiveScriptError* error) override {
-        EXCEPINFO info{};
-        if (SUCCEEDED(error->GetExceptionInfo(&info))) {
-            errors += fw::Bstr::Attach(info.bstrDescription).ToNarrow() + ";";
-            ::SysFreeString(info.bstrSource);
-            ::SysFreeString(info.bstrHelpFile);
-        }
-        return S_OK;
-    }
-    STDMETHODIMP OnEnterScript() override { return S_OK; }
-    STDMETHODIMP OnLeaveScript() override { return S_OK; }
-    std::string errors;
-};
 
 TEST_F(GridVec1DTest, AScriptSetsTheGridUpThroughItsDualInterface) {
     CLSID vbscript{};
     ASSERT_EQ(::CLSIDFromProgID(L"VBScript", &vbscript), S_OK);
     fw::ComPtr<IActiveScript> engine;
     ASSERT_EQ(::CoCreateInstance(vbscript, nullptr, CLSCTX_INPROC_SERVER, IID_IActiveScript, engine.put_void()), S_OK);
-    VBScriptSite site;
+    zqtest::ScriptSite site;
     ASSERT_EQ(engine->SetScriptSite(&site), S_OK);
     fw::ComPtr<IActiveScriptParse> parse;
-    ASSERT_EQ(engine->QueryInterface(kIidActiveScriptParse, parse.put_void()), S_OK);
+    ASSERT_EQ(engine->QueryInterface(zqtest::kIidActiveScriptParse, parse.put_void()), S_OK);
     ASSERT_EQ(parse->InitNew(), S_OK);
     const wchar_t* code =
         L"Function SetUp(grid)\n"

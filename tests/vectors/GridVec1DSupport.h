@@ -19,6 +19,7 @@
 #include "framework/ComObject.h"
 #include "framework/TextConv.h"
 #include "host/HostTestScene.h"
+#include "nameedit/NameEditSupport.h"
 #include "vectors/IZQGridVec1DEx.h"
 
 namespace gridvec1d {
@@ -59,21 +60,8 @@ public:
     std::vector<std::vector<UINT>> keys;  // message, character, repeat count, flags
 };
 
-inline HWND WindowOf(IUnknown* control) {
-    fw::ComPtr<IOleWindow> window;
-    HWND hwnd = nullptr;
-    if (control && SUCCEEDED(control->QueryInterface(IID_IOleWindow, window.put_void()))) window->GetWindow(&hwnd);
-    return hwnd;
-}
-
-// The host's last text for its text window (the message under the control).
-inline std::string LastErrorText() {
-    std::string text;
-    for (const HostCall& call : hostsimCallLog())
-        if (call.op == "CLSQTextWindow::SetText") text = call.args;
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
-    return text;
-}
+using nameedit::LastErrorText;
+using nameedit::WindowOf;
 
 // The weld cell with another length factor: a scene of the test's own.
 inline bool LoadWeldCellWithLengthFactor(const std::string& factor) {

@@ -153,18 +153,22 @@ TEST_F(GridVec1DTest, ADisabledCellIsGreyRefusesTypingAndStillShowsSetValues) {
     HDC dc = ::GetDC(grid);
     RECT r{};
     ::GetClientRect(grid, &r);
-    HWND edit = ::FindWindowExA(grid, nullptr, "Edit", nullptr);
-    if (!edit || !::IsWindowVisible(edit)) EXPECT_EQ(::GetPixel(dc, r.left + 2, r.bottom / 2), RGB(192, 192, 192));
-    ::ReleaseDC(grid, dc);
+    EXPECT_EQ(::GetPixel(dc, r.left + 2, r.bottom / 2), RGB(192, 192, 192));
     FocusGrid();
     Type("7");
+    EXPECT_EQ(Shown(), "");  // no editor over the grey cell
     EXPECT_DOUBLE_EQ(Value(), 25.0);
     ASSERT_EQ(vec->setVal(22), S_OK);
     EXPECT_DOUBLE_EQ(Value(), 22.0);
-    EXPECT_EQ(Shown(), "22.00");
+    ::RedrawWindow(grid, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(::GetPixel(dc, r.left + 2, r.bottom / 2), RGB(192, 192, 192));
+    ::ReleaseDC(grid, dc);
     ASSERT_EQ(vec->EnableWindow(1), S_OK);
     EXPECT_EQ(vec->IsWindowEnabled(&enabled), S_OK);
     EXPECT_EQ(enabled, 1);
+    Leave();
+    FocusGrid();
+    EXPECT_EQ(Shown(), "22.00");  // what the disabled cell held
 }
 
 TEST_F(GridVec1DTest, TheMouseWheelChangesNothing) {

@@ -3,6 +3,7 @@
 
 #include <windowsx.h>
 
+#include "support/Clipboard.h"
 #include "vectors/CZQSpinControl.h"
 
 namespace vectors {
@@ -28,15 +29,6 @@ protected:
             if (wrap) style.SetUserAttribute(GX_IDS_UA_SPINBOUND_WRAP, 1);
             grid->SetStyleRange(CGXRange(1, 1), style);
         });
-    }
-    static void PutOnClipboard(HWND owner, const std::wstring& text) {
-        ASSERT_TRUE(::OpenClipboard(owner));
-        ::EmptyClipboard();
-        HGLOBAL mem = ::GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-        memcpy(::GlobalLock(mem), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-        ::GlobalUnlock(mem);
-        ::SetClipboardData(CF_UNICODETEXT, mem);
-        ::CloseClipboard();
     }
 };
 
@@ -108,21 +100,21 @@ TEST_F(SpinControl, ARefusedPasteLeavesTheCellAlone) {
     utilities->SetValue(3, 1, 1);
     grid->SetCurrentCell(1, 1);
     for (const wchar_t* refused : {L"abc", L"1.5", L"1,5,5"}) {
-        PutOnClipboard(grid->GridWnd(), refused);
+        zqtest::PutOnClipboard(grid->GridWnd(), refused);
         ::SendMessageA(grid->GridWnd(), WM_CHAR, 22, 1);  // Ctrl+V on the inactive cell
         EXPECT_FALSE(grid->IsActiveCurrentCell());
         EXPECT_EQ(grid->GetValueRowCol(1, 1), "3");
     }
-    PutOnClipboard(grid->GridWnd(), L"1,5");
+    zqtest::PutOnClipboard(grid->GridWnd(), L"1,5");
     ::SendMessageA(grid->GridWnd(), WM_CHAR, 22, 1);
     EXPECT_EQ(EditorText(), "1,5");
     // Into the open editor: the text the paste would leave must be a number.
     HWND edit = Spin()->GetWindowHandle();
     ::SendMessageA(edit, EM_SETSEL, 3, 3);
-    PutOnClipboard(grid->GridWnd(), L",2");
+    zqtest::PutOnClipboard(grid->GridWnd(), L",2");
     ::SendMessageA(edit, WM_PASTE, 0, 0);
     EXPECT_EQ(EditorText(), "1,5");
-    PutOnClipboard(grid->GridWnd(), L"25");
+    zqtest::PutOnClipboard(grid->GridWnd(), L"25");
     ::SendMessageA(edit, WM_PASTE, 0, 0);
     EXPECT_EQ(EditorText(), "1,525");
 }
