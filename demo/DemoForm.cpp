@@ -3,6 +3,8 @@
 #include <ole2.h>
 #include <ocidl.h>
 
+#include <cstdio>
+
 #include "HostSim.h"
 #include "framework/Bstr.h"
 #include "framework/ComObject.h"
@@ -12,9 +14,11 @@
 namespace {
 
 constexpr WORD kButtonAtom = 0x0080, kStaticAtom = 0x0082, kListAtom = 0x0083;
-constexpr int kNameLabel = 10, kViewerLabel = 11, kViewerList = 12, kPickButton = 13, kLogLabel = 14, kLogPane = 15;
-constexpr int kGridItem = 201;  // the name edit's grid window in its dialog
+constexpr int kNameLabel = 10, kViewerLabel = 11, kViewerList = 12, kPickButton = 13, kLogLabel = 14, kLogPane = 15,
+              kLengthLabel = 16;
+constexpr int kGridItem = 201;  // a control's grid window in its dialog
 constexpr wchar_t kNameEditClsid[] = L"{8A9AE88E-D136-11D2-9502-00104B1615FE}";
+constexpr wchar_t kGridVec1DClsid[] = L"{3F2BAD91-C4FB-11D2-94FF-00104B1615FE}";
 
 // atl.dll's container: once per process.
 struct Atl {
@@ -48,37 +52,56 @@ DemoForm::DemoForm(std::vector<SceneObject> objects, bool logToStdout)
 
 DemoForm::~DemoForm() {
     m_nameList.reset();
-    (void)m_events.reset();  // going away: nothing to do on failure
     m_edit.reset();
-    if (m_axWindow && ::IsWindow(m_axWindow)) ::DestroyWindow(m_axWindow);
+    m_vec.reset();
+    for (Placed* placed : {&m_nameEdit, &m_length}) {
+        (void)placed->events.reset();  // going away: nothing to do on failure
+        if (placed->axWindow && ::IsWindow(placed->axWindow)) ::DestroyWindow(placed->axWindow);
+    }
+}
+
+HRESULT DemoForm::Place(const wchar_t* clsid, RECT where, const IID& events, std::string prefix,
+                        std::span<const ControlEventSink::Event> names, Placed& placed) {
+    const RECT r = DialogUnits(m_form.get(), where);
+    placed.axWindow = ::CreateWindowExW(WS_EX_CONTROLPARENT, L"AtlAxWin", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
+                                        r.left, r.top, r.right - r.left, r.bottom - r.top, m_form.get(), nullptr,
+                                        ::GetModuleHandleW(nullptr), nullptr);
+    FW_RETURN_IF_FAILED(Atl::the().createControlEx(clsid, placed.axWindow, nullptr, placed.container.put(),
+                                                   placed.control.put(), IID_NULL, nullptr));
+    fw::ObjectPtr<ControlEventSink> sink;
+    FW_RETURN_IF_FAILED(fw::MakeObject<ControlEventSink>(sink, *m_log, events, std::move(prefix), names));
+    placed.sink = fw::ComPtr<IUnknown>(sink->ControllingUnknown());
+    return placed.events.Advise(placed.control.get(), events, placed.sink.get());
 }
 
 HRESULT DemoForm::Create(IHBXApplication* app, std::string& error) {
-    DialogTemplate t(DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 370, 210);
+    DialogTemplate t(DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 480, 210);
     t.Item(kStaticAtom, kNameLabel, SS_LEFT, 7, 9, 50, 10);
+    t.Item(kStaticAtom, kLengthLabel, SS_LEFT, 185, 9, 60, 10);
     t.Item(kStaticAtom, kViewerLabel, SS_LEFT, 7, 44, 150, 10);
     t.Item(kListAtom, kViewerList, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 7, 55, 170, 62);
     t.Item(kButtonAtom, kPickButton, BS_PUSHBUTTON | WS_TABSTOP, 185, 55, 58, 14);
     t.Item(kStaticAtom, kLogLabel, SS_LEFT, 7, 122, 150, 10);
-    t.Item(kListAtom, kLogPane, WS_VSCROLL | WS_BORDER | LBS_NOSEL, 7, 133, 356, 70);
+    t.Item(kListAtom, kLogPane, WS_VSCROLL | WS_BORDER | LBS_NOSEL, 7, 133, 466, 70);
     m_form.reset(t.CreateModeless(nullptr, DialogProc, reinterpret_cast<LPARAM>(this)));
     if (!m_form) {
         error = "the form could not be created";
         return E_FAIL;
     }
     const HWND form = m_form.get();
-    ::SetWindowTextA(form, "ZQControls demo - name edit over the simulated host");
+    ::SetWindowTextA(form, "ZQControls demo - name edit, length and name list over the simulated host");
     ::SetDlgItemTextA(form, kNameLabel, "Object name:");
+    ::SetDlgItemTextA(form, kLengthLabel, "Length (20-30):");
     ::SetDlgItemTextA(form, kViewerLabel, "Graphic Viewer 1 (simulated): the scene's objects");
     ::SetDlgItemTextA(form, kPickButton, "pick");
-    ::SetDlgItemTextA(form, kLogLabel, "Events of the name edit:");
+    ::SetDlgItemTextA(form, kLogLabel, "Events of the controls:");
     for (const SceneObject& o : m_objects) {
         const std::string line = o.name + "  (" + o.type + ", " + o.id + ")";
         ::SendDlgItemMessageA(form, kViewerList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
     }
-    m_font.reset(::CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+    m_font.reset(::CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "MS Shell Dlg"));
-    for (int item : {kNameLabel, kViewerLabel, kViewerList, kPickButton, kLogLabel, kLogPane})
+    for (int item : {kNameLabel, kLengthLabel, kViewerLabel, kViewerList, kPickButton, kLogLabel, kLogPane})
         ::SendDlgItemMessageA(form, item, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.get()), FALSE);
     m_log = std::make_unique<EventLog>(::GetDlgItem(form, kLogPane), m_logToStdout);
 
@@ -87,43 +110,52 @@ HRESULT DemoForm::Create(IHBXApplication* app, std::string& error) {
         error = "atl.dll offers no AtlAxWin container";
         return E_FAIL;
     }
-    const RECT where = DialogUnits(form, RECT{60, 7, 175, 21});
-    m_axWindow = ::CreateWindowExW(WS_EX_CONTROLPARENT, L"AtlAxWin", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
-                                   where.left, where.top, where.right - where.left, where.bottom - where.top, form,
-                                   nullptr, ::GetModuleHandleW(nullptr), nullptr);
-    // First in the tab order, before the viewer list.
-    ::SetWindowPos(m_axWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    HRESULT hr = atl.createControlEx(kNameEditClsid, m_axWindow, nullptr, m_container.put(), m_control.put(),
-                                     IID_NULL, nullptr);
-    if (SUCCEEDED(hr)) hr = m_control.query(m_edit);
+    // The name edit first in the tab order, then the length, then the viewer list.
+    HRESULT hr = Place(kNameEditClsid, RECT{60, 7, 175, 21}, DIID__IZQNameEditEvents, "  event ", kNameEditEvents,
+                       m_nameEdit);
+    if (SUCCEEDED(hr)) hr = m_nameEdit.control.query(m_edit);
     if (FAILED(hr)) {
         error = "ZQNameEdit could not be created (is ZQControls.dll registered?)";
         return hr;
     }
-    fw::ObjectPtr<NameEditEventSink> sink;
-    FW_RETURN_IF_FAILED(fw::MakeObject<NameEditEventSink>(sink, *m_log));
-    m_sink = fw::ComPtr<IUnknown>(sink->ControllingUnknown());
-    FW_RETURN_IF_FAILED(m_events.Advise(m_control.get(), DIID__IZQNameEditEvents, m_sink.get()));
+    hr = Place(kGridVec1DClsid, RECT{245, 7, 330, 21}, DIID__IZQGridVec1DEvents, "  length event ", kGridVec1DEvents,
+               m_length);
+    if (SUCCEEDED(hr)) hr = m_length.control.query(m_vec);
+    if (FAILED(hr)) {
+        error = "ZQGridVec1D could not be created";
+        return hr;
+    }
+    ::SetWindowPos(m_length.axWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ::SetWindowPos(m_nameEdit.axWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // A length of 20 to 30 with two digits.
+    FW_RETURN_IF_FAILED(m_vec->initialize(0));
+    (void)m_vec->SetDigitsAfterDecPoint(2);  // S_FALSE: taken
+    FW_RETURN_IF_FAILED(m_vec->setLowerBound(20));
+    FW_RETURN_IF_FAILED(m_vec->setUpperBound(30));
     FW_RETURN_IF_FAILED(m_edit->setApplication(app));
     m_nameList = std::make_unique<NameListDemo>(*m_log);
-    return m_nameList->Create(form, DialogUnits(form, RECT{250, 7, 363, 89}), app, error);
+    return m_nameList->Create(form, DialogUnits(form, RECT{340, 7, 473, 117}), app, error);
 }
 
-HWND DemoForm::NameEditGrid() const {
+HWND DemoForm::GridOf(const Placed& placed) {
     fw::ComPtr<IOleWindow> window;
     HWND dialog = nullptr;
-    if (m_control && SUCCEEDED(m_control.query(window))) window->GetWindow(&dialog);
+    if (placed.control && SUCCEEDED(placed.control.query(window))) window->GetWindow(&dialog);
     return dialog ? ::GetDlgItem(dialog, kGridItem) : nullptr;
 }
 
 void DemoForm::FocusNameEdit() {
     m_log->Add("> focus the name edit");
-    ::SetFocus(NameEditGrid());
+    ::SetFocus(GridOf(m_nameEdit));
+}
+
+void DemoForm::TypeKeys(const std::string& text) {
+    for (char c : text) ::SendMessageA(::GetFocus(), WM_CHAR, static_cast<unsigned char>(c), 1);
 }
 
 void DemoForm::Type(const std::string& text) {
     m_log->Add("> type \"" + text + "\"");
-    for (char c : text) ::SendMessageA(::GetFocus(), WM_CHAR, static_cast<unsigned char>(c), 1);
+    TypeKeys(text);
     ReportName();
 }
 
@@ -157,14 +189,71 @@ void DemoForm::ReportName() {
     else
         line += "(none)";
     m_log->Add(line);
-    // The error text under the control, as the user sees it.
-    const HWND error = ::FindWindowExA(m_form.get(), nullptr, "HostTextWindow", nullptr);
-    if (error && ::IsWindowVisible(error)) {
+    ReportShownMessage(m_nameEdit.axWindow);
+}
+
+void DemoForm::ReportShownMessage(HWND control) {
+    // The text window lies under its control, in the form.
+    RECT c{};
+    ::GetWindowRect(control, &c);
+    for (HWND w = ::FindWindowExA(m_form.get(), nullptr, "HostTextWindow", nullptr); w;
+         w = ::FindWindowExA(m_form.get(), w, "HostTextWindow", nullptr)) {
+        RECT t{};
+        ::GetWindowRect(w, &t);
+        if (!::IsWindowVisible(w) || t.left != c.left) continue;
         std::string shown;
         for (const HostCall& call : hostsimCallLog())
             if (call.op == "CLSQTextWindow::SetText") shown = call.args;
-        m_log->Add("  error text under the control: " + shown);
+        m_log->Add("  text under the control: " + shown);
     }
+}
+
+void DemoForm::SetLength(double value) {
+    m_log->Add("> set the length to " + std::to_string(int(value)));
+    (void)m_vec->setVal(value);
+    ReportLength();
+}
+
+void DemoForm::FocusLength() {
+    m_log->Add("> focus the length");
+    ::SetFocus(GridOf(m_length));
+}
+
+void DemoForm::TypeLength(const std::string& text) {
+    m_log->Add("> type \"" + text + "\" into the length");
+    ::SendMessageA(::GetFocus(), EM_SETSEL, 0, -1);
+    TypeKeys(text);
+    ReportLength();
+}
+
+void DemoForm::LeaveLength() {
+    m_log->Add("> leave the length");
+    ::SetFocus(::GetDlgItem(m_form.get(), kViewerList));
+    ReportLength();
+}
+
+void DemoForm::ClickLengthArrow(bool up) {
+    m_log->Add(up ? "> click the length's up arrow" : "> click the length's down arrow");
+    const HWND grid = GridOf(m_length);
+    RECT r{};
+    ::GetClientRect(grid, &r);
+    const LPARAM at = MAKELPARAM(r.right - 3, up ? r.top + 3 : r.bottom - 4);
+    ::SendMessageA(grid, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::SendMessageA(grid, WM_LBUTTONUP, 0, at);
+    ReportLength();
+}
+
+// The value the control holds, as the host form reads it back.
+void DemoForm::ReportLength() {
+    double value = 0;
+    if (FAILED(m_vec->getVal(&value))) {
+        m_log->Add("  the length does not answer");
+        return;
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "  getVal %.4g", value);
+    m_log->Add(text);
+    ReportShownMessage(m_length.axWindow);
 }
 
 void DemoForm::OnPickButton() {

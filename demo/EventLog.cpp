@@ -39,31 +39,34 @@ void EventLog::Add(const std::string& line) {
     }
 }
 
-HRESULT NameEditEventSink::QueryInterfaceExtra(REFIID riid, void** ppv) {
-    if (riid != DIID__IZQNameEditEvents) return E_NOINTERFACE;
+const ControlEventSink::Event kNameEditEvents[6] = {
+    {1, "KillFocus"}, {3, "TypeValid"}, {4, "TypeInvalid"}, {5, "setFocus"}, {6, "Pick"}, {7, nullptr}};
+const ControlEventSink::Event kGridVec1DEvents[6] = {{1, "OnGridChange"}, {2, "OnGridModify"}, {3, "OnGridScroll"},
+                                                     {4, "setFocus"},     {5, nullptr},        {6, "KillFocus"}};
+
+HRESULT ControlEventSink::QueryInterfaceExtra(REFIID riid, void** ppv) {
+    if (riid != m_events) return E_NOINTERFACE;
     AddRef();
     *ppv = static_cast<IDispatch*>(this);
     return S_OK;
 }
 
-STDMETHODIMP NameEditEventSink::GetTypeInfoCount(UINT* count) {
+STDMETHODIMP ControlEventSink::GetTypeInfoCount(UINT* count) {
     FW_RETURN_HR_IF_NULL(E_POINTER, count);
     *count = 0;
     return S_OK;
 }
 
-STDMETHODIMP NameEditEventSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
-                                       UINT*) {
+STDMETHODIMP ControlEventSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
+                                      UINT*) {
     return fw::Guarded([&]() -> HRESULT {
-        switch (id) {
-        case 1: m_log.Add("  event KillFocus"); break;
-        case 3: m_log.Add("  event TypeValid"); break;
-        case 4: m_log.Add("  event TypeInvalid"); break;
-        case 5: m_log.Add("  event setFocus"); break;
-        case 6: m_log.Add("  event Pick"); break;
-        case 7: if (params) m_log.Add("  event " + KeyText(*params)); break;
-        default: m_log.Add("  event dispid " + std::to_string(id)); break;
+        for (const Event& e : m_names) {
+            if (e.id != id) continue;
+            if (e.name) m_log.Add(m_prefix + e.name);
+            else if (params) m_log.Add(m_prefix + KeyText(*params));
+            return S_OK;
         }
+        m_log.Add(m_prefix + "dispid " + std::to_string(id));
         return S_OK;
     });
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The demo's event log: one line per step and per event of the name edit, shown in the
+// The demo's event log: one line per step and per event of the controls, shown in the
 // form's log pane and, when asked, written to stdout as UTF-8.
 #include <windows.h>
+#include <span>
 #include <string>
 
 #include "framework/ComObject.h"
@@ -17,11 +18,17 @@ private:
     bool m_toStdout;
 };
 
-// The sink of the name edit's events (_IZQNameEditEvents), writing each to the log.
-class NameEditEventSink : public fw::ObjectRoot, public IDispatch {
+// The sink of a control's events, writing each to the log by its name; the ProcessKeys
+// event shows its key.
+class ControlEventSink : public fw::ObjectRoot, public IDispatch {
 public:
+    struct Event {
+        DISPID id;
+        const char* name;  // null: the ProcessKeys event
+    };
     using Interfaces = fw::InterfaceTable<fw::Iface<IDispatch>>;
-    explicit NameEditEventSink(EventLog& log) : m_log(log) {}
+    ControlEventSink(EventLog& log, const IID& events, std::string prefix, std::span<const Event> names)
+        : m_log(log), m_events(events), m_prefix(std::move(prefix)), m_names(names) {}
     HRESULT QueryInterfaceExtra(REFIID riid, void** ppv);
 
     STDMETHODIMP GetTypeInfoCount(UINT* count) override;
@@ -31,4 +38,11 @@ public:
 
 private:
     EventLog& m_log;
+    IID m_events;
+    std::string m_prefix;
+    std::span<const Event> m_names;
 };
+
+// The events of _IZQNameEditEvents and _IZQGridVec1DEvents.
+extern const ControlEventSink::Event kNameEditEvents[6];
+extern const ControlEventSink::Event kGridVec1DEvents[6];

@@ -3,7 +3,7 @@
 # (the tests' prefix keeps the null driver):
 #
 #   demo/demo.sh window       the form on $DISPLAY, for a person to use
-#   demo/demo.sh screenshot   under Xvfb: the form after a refused name, as <build>/demo-screenshot.png
+#   demo/demo.sh screenshot   under Xvfb: the form with a length out of range, as <build>/demo-screenshot.png
 #
 # Build first (./zq build, or ZQ_TARGETS="ZQControls zqdemo" ./zq build); ZQ_BUILD as for ./zq.
 set -euo pipefail

@@ -1,9 +1,9 @@
 // zqdemo.exe: a host form of our own over the simulated host and a scene file, holding a
-// real ZQNameEdit in a real container, with the log of the events it fires.
+// real ZQNameEdit and a real ZQGridVec1D in a real container, with the log of their events.
 //
 //   zqdemo [--scene file.json]                 the scripted scenario, event log on stdout
 //   zqdemo --window [--scene file.json]        the form for a person to use (needs a display)
-//   zqdemo --screenshot MS [--scene file.json] the first steps, then the form held open MS ms
+//   zqdemo --screenshot MS [--scene file.json] a length out of range, then the form held open MS ms
 #include <windows.h>
 #include <ole2.h>
 
@@ -62,20 +62,35 @@ std::vector<SceneObject> ViewerObjects(const std::wstring& scene, size_t& total)
     return objects;
 }
 
-// Typing a valid name, an invalid one, and a pick in a viewer.
-void RunScenario(DemoForm& form, bool stopAtRefusedName) {
+// Typing a valid name, an invalid one, and a pick in a viewer. `stopAtRefusedName`: the form
+// stays with the refusal under the control.
+void RunNameScenario(DemoForm& form, bool stopAtRefusedName) {
     form.FocusNameEdit();
     form.Type("R1");
     form.LeaveNameEdit();
     form.FocusNameEdit();
     form.Type("Robot_9");
-    if (!stopAtRefusedName) {
-        form.LeaveNameEdit();
-        form.FocusNameEdit();
-        form.PickInViewer("gun_1");
-        if (FAILED(form.NameEdit()->restoreSelection())) form.Log().Add("  picking did not end");
-    }
-    form.NameList().RunScenario(stopAtRefusedName);
+    if (stopAtRefusedName) return;
+    form.LeaveNameEdit();
+    form.FocusNameEdit();
+    form.PickInViewer("gun_1");
+    if (FAILED(form.NameEdit()->restoreSelection())) form.Log().Add("  picking did not end");
+}
+
+// A length out of range typed key by key, a valid one, and two steps up. `stopAtRange`:
+// the form stays with the range message under the control.
+void RunLengthScenario(DemoForm& form, bool stopAtRange) {
+    form.SetLength(25);
+    form.FocusLength();
+    form.TypeLength("12");
+    if (stopAtRange) return;
+    form.LeaveLength();
+    form.FocusLength();
+    form.TypeLength("21.5");
+    form.LeaveLength();
+    form.ClickLengthArrow(true);
+    form.ClickLengthArrow(true);
+    form.LeaveLength();
 }
 
 int Run(const Options& options) {
@@ -97,15 +112,19 @@ int Run(const Options& options) {
     }
     switch (options.mode) {
     case Options::Mode::Script:
-        form.Log().Add("ZQControls demo: a ZQNameEdit on a host form, scene " +
+        form.Log().Add("ZQControls demo: a ZQNameEdit, a ZQGridVec1D and a ZQNameList on a host form, scene " +
                        fw::ToNarrow(std::filesystem::path(options.scene).stem().wstring()));
         if (objects > kViewerRows)
             form.Log().Add("  the viewer lists the first " + std::to_string(kViewerRows) + " of " +
                            std::to_string(objects) + " objects");
-        RunScenario(form, false);
+        RunNameScenario(form, false);
+        RunLengthScenario(form, false);
+        form.NameList().RunScenario(false);
         break;
     case Options::Mode::Screenshot:
-        RunScenario(form, true);
+        // The list's rows, then the length's range message, which the form is left showing.
+        form.NameList().RunScenario(true);
+        RunLengthScenario(form, true);
         form.RunMessageLoop(options.holdMs ? options.holdMs : 1);
         break;
     case Options::Mode::Window:

@@ -20,6 +20,7 @@
 #include "validators/CZQWeldLocationTaskValidator.h"
 #include "validators/CZQLocationOperationValidator.h"
 #include "validators/CZQGunValidator.h"
+#include "vectors/CZQGridVec1D.h"
 #include "validators/CCoZQOperationRelationValidator.h"
 #include "validators/CZQConnectedObjectTypeValidator.h"
 #include "validators/CZQNewOpTarValidator.h"
@@ -43,7 +44,7 @@ constexpr fw::CreatorFn kNewOpTarCreator = fw::CreatorFor<CZQNewOpTarValidator>;
 
 // Row order is the order of registration and of class-object look-up.
 fw::ObjectMapEntry g_map[] = {
-    /*  0 CZQGridVec1D */ {CLSID_ZQGridVec1D, 103, Aggregatable, nullptr},
+    /*  0 CZQGridVec1D */ {CLSID_ZQGridVec1D, 103, Aggregatable, fw::CreatorFor<CZQGridVec1D>},
     /*  1 CZQGridVec3D */ {CLSID_ZQGridVec3D, 106, Aggregatable, nullptr},
     /*  2 CZQNameCombo */ {CLSID_ZQNameCombo, 112, Aggregatable, nullptr},
     /*  3 CZQNameEdit */ {CLSID_ZQNameEdit, 114, Aggregatable, fw::CreatorFor<CZQNameEdit>},

@@ -1,12 +1,7 @@
 #include "naming/CZQEditWnd.h"
 
 #include "common/WindowUtils.h"
-#include "framework/ModuleState.h"
 #include "naming/CZQNameEdit.h"
-
-namespace {
-const UINT kAgentMessage = ::RegisterWindowMessageA("WR_ST_SVC_MSG_STR");
-}  // namespace
 
 void CZQEditWnd::Initialize(CZQNameEdit* owner) {
     m_pOwner = owner;
@@ -26,23 +21,6 @@ void CZQEditWnd::Initialize(CZQNameEdit* owner) {
                                       .SetVerticalAlignment(DT_VCENTER));
     ChangeStandardStyle(CGXStyle().SetFont(CGXFont().SetFaceName("MS Shell Dlg")));
     GetParam()->SetLockReadOnly(TRUE);
-}
-
-bool CZQEditWnd::ProcessWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    // Every hook below runs from here: they load the library's strings and make its windows.
-    fw::ModuleState state;
-    if (msg == kAgentMessage) {
-        result = OnAgentServiceMessage(wParam, lParam);
-        return true;
-    }
-    return CGXGridWnd::ProcessWindowMessage(msg, wParam, lParam, result);
-}
-
-UINT CZQEditWnd::GetDlgCode(const MSG* msg) const {
-    // Tab leaves the control through TabOutOfControl, not through the dialog manager.
-    UINT code = CGXGridWnd::GetDlgCode(msg);
-    if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_TAB) code |= DLGC_WANTTAB;
-    return code;
 }
 
 BOOL CZQEditWnd::ProcessKeys(HWND sender, UINT nMessage, UINT nChar, UINT nRepCnt, UINT nFlags) {
@@ -66,10 +44,6 @@ void CZQEditWnd::OnModifyCell(ROWCOL, ROWCOL) {
 BOOL CZQEditWnd::OnEndEditing(ROWCOL, ROWCOL) {
     if (m_pOwner) m_pOwner->OnEndEdit();
     return TRUE;
-}
-
-bool CZQEditWnd::IsInside(HWND window) const {
-    return window && (window == GridWnd() || ::IsChild(GridWnd(), window));
 }
 
 BOOL CZQEditWnd::OnLButtonClickedRowCol(ROWCOL, ROWCOL, UINT, POINT) {

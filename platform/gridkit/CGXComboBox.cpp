@@ -125,13 +125,15 @@ BOOL CGXComboBox::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
 }
 
-BOOL CGXComboBox::HitButton(const RECT& cell, POINT pt) const {
+BOOL CGXComboBox::HitButton(const RECT& cell, POINT pt, CGXChild** child) const {
+    if (child) *child = nullptr;
     const int w = ::GetSystemMetrics(SM_CXVSCROLL);
     return ::PtInRect(&cell, pt) && pt.x >= cell.right - w - 1;
 }
 
-void CGXComboBox::OnClickedButton() {
-    if (m_bActive && m_wnd) ::SendMessageA(m_wnd.get(), CB_SHOWDROPDOWN, TRUE, 0);
+void CGXComboBox::OnClickedButton(CGXChild* child) {
+    if (m_pGrid->StartEditing() && m_bActive && m_wnd) ::SendMessageA(m_wnd.get(), CB_SHOWDROPDOWN, TRUE, 0);
+    CGXWindowedControl::OnClickedButton(child);
 }
 
 void CGXComboBox::Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CGXStyle& style,

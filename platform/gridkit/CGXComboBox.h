@@ -13,8 +13,9 @@ public:
     void Refresh() override;
     BOOL WantsKey(UINT vk) const override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    BOOL HitButton(const RECT& cell, POINT pt) const override;
-    void OnClickedButton() override;
+    BOOL HitButton(const RECT& cell, POINT pt, CGXChild** child) const override;
+    // Drops the list down where the cell can be edited.
+    void OnClickedButton(CGXChild* child) override;
     void Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CGXStyle& style,
               const CGXStyle* standardStyle) override;
     // GetWindowHandle: the combo box window (made on first use); CB_* messages go there.

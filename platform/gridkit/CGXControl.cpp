@@ -48,6 +48,17 @@ void CGXControl::OnModifyCell() {
     m_pGrid->OnModifyCell(m_nRow, m_nCol);
 }
 
+BOOL CGXControl::HitButton(const RECT&, POINT, CGXChild** child) const {
+    if (child) *child = nullptr;
+    return FALSE;
+}
+
+void CGXControl::OnClickedButton(CGXChild*) { m_pGrid->OnClickedButtonRowCol(m_nRow, m_nCol); }
+
+BOOL CGXControl::SetControlText(ROWCOL, ROWCOL, const std::string& text, UINT, const CGXStyle*) {
+    return ValidateString(text);
+}
+
 BOOL CGXControl::GetControlText(std::string& text, ROWCOL, ROWCOL, const char* value,
                                 const CGXStyle& style) {
     text = GXGetDaFTools()->GXFormatText(style, value, style.GetValueType(), m_pGrid, this);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+class CGXChild;
 class CGXGridCore;
 
 class CGXControl {
@@ -65,9 +66,20 @@ public:
     virtual BOOL OnCommand(WPARAM, LPARAM) { return FALSE; }
     // A click (button released over the cell it was pressed on).
     virtual BOOL LButtonUp(UINT, POINT) { return FALSE; }
-    // Whether `pt` hits the cell's button (combo arrow); `rect` is the cell.
-    virtual BOOL HitButton(const RECT&, POINT) const { return FALSE; }
-    virtual void OnClickedButton() {}
+    // Whether `pt` hits one of the cell's buttons (`rect` is the cell); `child` gets the
+    // part hit when the control has parts of its own (a spin edit's arrows), else null.
+    virtual BOOL HitButton(const RECT&, POINT, CGXChild** child) const;
+    // The mouse went down on a button: by default one press.
+    virtual void OnPressButton(CGXChild* child) { OnClickedButton(child); }
+    // One press of a button: the kit version tells the grid (OnClickedButtonRowCol).
+    virtual void OnClickedButton(CGXChild* child);
+    // A child held down since OnPressButton: the mouse moves (client point), or goes up.
+    virtual void OnButtonMouseMove(POINT) {}
+    virtual void OnReleaseButton() {}
+    // Asked before a text goes into the cell from outside the editor (a paste); the
+    // kit version asks ValidateString.
+    virtual BOOL SetControlText(ROWCOL row, ROWCOL col, const std::string& text, UINT flags,
+                                const CGXStyle* oldStyle);
     // The space key on an inactive cell.
     virtual BOOL OnSpace() { return FALSE; }
 

@@ -4,6 +4,7 @@
 #include "gridkit/CGXGridCore.h"
 
 #include <algorithm>
+#include <string_view>
 
 CGXEditControl::CGXEditControl(CGXGridCore* grid, WORD id) : CGXWindowedControl(grid, id) {}
 
@@ -46,11 +47,29 @@ BOOL CGXEditControl::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 bool CGXEditControl::AcceptChar(HWND wnd, WPARAM ch) {
     if (ch < 32) return true;
+    const wchar_t c = wchar_t(ch);
+    return AcceptsReplacement(wnd, std::wstring_view(&c, 1));
+}
+
+bool CGXEditControl::AcceptPaste(HWND wnd) {
+    std::wstring clip;
+    if (!::OpenClipboard(wnd)) return true;  // nothing to paste: the editor does nothing
+    if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+        if (const wchar_t* p = static_cast<const wchar_t*>(::GlobalLock(data))) {
+            clip = p;
+            ::GlobalUnlock(data);
+        }
+    }
+    ::CloseClipboard();
+    return AcceptsReplacement(wnd, clip);
+}
+
+bool CGXEditControl::AcceptsReplacement(HWND wnd, std::wstring_view insert) {
     std::wstring text = WideWindowText(wnd);  // the selection counts UTF-16 units
     DWORD from = 0, to = 0;
     ::SendMessageW(wnd, EM_GETSEL, WPARAM(&from), LPARAM(&to));
     from = std::min<DWORD>(from, DWORD(text.size()));
     to = std::clamp<DWORD>(to, from, DWORD(text.size()));
-    text.replace(from, to - from, 1, wchar_t(ch));
+    text.replace(from, to - from, insert);
     return ValidateString(fw::ToNarrow(text)) != FALSE;
 }

@@ -2,6 +2,8 @@
 // A real EDIT window laid over the cell while it is being edited.
 #include "gridkit/CGXWindowedControl.h"
 
+#include <string_view>
+
 class CGXEditControl : public CGXWindowedControl {
 public:
     CGXEditControl(CGXGridCore* grid, WORD id = GX_IDS_CTRL_EDIT);
@@ -14,6 +16,11 @@ public:
 protected:
     HWND CreateControlWindow() override;
     void PlaceWindow() override;
-    // The text this character would leave in the editor must pass ValidateString.
+    // The text this character, or the clipboard's text, would leave in the editor must
+    // pass ValidateString.
     bool AcceptChar(HWND wnd, WPARAM ch) override;
+    bool AcceptPaste(HWND wnd) override;
+
+private:
+    bool AcceptsReplacement(HWND wnd, std::wstring_view insert);
 };

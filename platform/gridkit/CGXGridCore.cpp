@@ -4,6 +4,7 @@
 
 #include "gridkit/CGXCheckBox.h"
 #include "gridkit/CGXComboBox.h"
+#include "gridkit/CGXSpinEdit.h"
 #include "gridkit/CGXEditControl.h"
 #include "gridkit/CGXStatic.h"
 #include "gridkit/CGXToolTipCtrlProxy.h"
@@ -35,6 +36,7 @@ void CGXGridCore::Initialize() {
     if (!GetRegisteredControl(GX_IDS_CTRL_STATIC)) RegisterControl(GX_IDS_CTRL_STATIC, new CGXStatic(this));
     if (!GetRegisteredControl(GX_IDS_CTRL_CHECKBOX)) RegisterControl(GX_IDS_CTRL_CHECKBOX, new CGXCheckBox(this));
     if (!GetRegisteredControl(GX_IDS_CTRL_COMBOBOX)) RegisterControl(GX_IDS_CTRL_COMBOBOX, new CGXComboBox(this));
+    if (!GetRegisteredControl(GX_IDS_CTRL_SPINEDIT)) RegisterControl(GX_IDS_CTRL_SPINEDIT, new CGXSpinEdit(this));
     if (!m_bInitialized && m_hWnd) {
         // Default row height from the standard font.
         HDC dc = ::GetDC(m_hWnd);

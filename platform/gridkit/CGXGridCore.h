@@ -204,7 +204,11 @@ public:
     // WM_GETDLGCODE: arrows and characters; Tab, Enter and Escape only where consumed.
     virtual UINT GetDlgCode(const MSG* msg) const;
     void OnEditorKillFocus(HWND newFocus);
+    // An open editor got the focus straight from outside the grid (a click into it).
+    void OnEditorSetFocus(HWND oldFocus);
     BOOL RouteCommand(WPARAM wParam, LPARAM lParam);
+    // FALSE while a move with GX_DISPLAYEDITWND opens the editor of a grid without the focus.
+    bool EditorTakesFocus() const { return !m_bEditorWithoutFocus; }
     // Sets the scroll bars' ranges and positions; the bars are drawn with the next paint.
     void UpdateScrollbars();
     // The non-client area has been painted (WM_NCPAINT, or BeginPaint before WM_PAINT).
@@ -292,6 +296,7 @@ private:
     std::string HeaderLabel(ROWCOL row, ROWCOL col) const;
     bool CanUserEdit(ROWCOL row, ROWCOL col) const;
     BOOL OpenEditorWithText(const std::string& text);
+    void DisplayEditor();
 
     CGXData m_data;
     CGXGridParam m_param;
@@ -323,6 +328,8 @@ private:
     // Mouse state between button down and up.
     ROWCOL m_nPressedRow = GX_INVALID, m_nPressedCol = GX_INVALID;
     bool m_bPressedOnCurrent = false;
+    CGXControl* m_pButtonControl = nullptr;  // holds a child (an arrow) down
+    bool m_bEditorWithoutFocus = false;
     bool m_bSelecting = false;
     size_t m_nDragRange = 0;
 

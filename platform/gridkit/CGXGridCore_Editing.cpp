@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 bool KeyDown(int vk) { return ::GetKeyState(vk) < 0; }
@@ -44,7 +45,7 @@ BOOL CGXGridCore::SetCurrentCell(ROWCOL row, ROWCOL col, UINT flags) {
     }
     if (IsCurrentCell(row, col)) {
         if (flags & GX_SCROLLINVIEW) ScrollCellInView(row, col, flags);
-        if (flags & GX_DISPLAYEDITWND) StartEditing();
+        if (flags & GX_DISPLAYEDITWND) DisplayEditor();
         return TRUE;
     }
     if (IsCurrentCell() && !LeaveCurrentCell(row, col)) return FALSE;
@@ -78,7 +79,16 @@ void CGXGridCore::MoveTo(ROWCOL row, ROWCOL col, UINT flags) {
     if (flags & GX_SCROLLINVIEW) ScrollCellInView(row, col, flags);
     InvalidateCell(row, col);
     OnMovedCurrentCell(row, col);
-    if ((flags & GX_DISPLAYEDITWND) && IsCurrentCell(row, col)) StartEditing();
+    if ((flags & GX_DISPLAYEDITWND) && IsCurrentCell(row, col)) DisplayEditor();
+}
+
+void CGXGridCore::DisplayEditor() {
+    // Set-up code opens editors on grids that are not in use: a grid without the focus
+    // does not take it from its form.
+    const HWND focus = ::GetFocus();
+    m_bEditorWithoutFocus = !m_hWnd || (focus != m_hWnd && !::IsChild(m_hWnd, focus));
+    StartEditing();
+    m_bEditorWithoutFocus = false;
 }
 
 BOOL CGXGridCore::StartEditing() {
@@ -255,9 +265,14 @@ BOOL CGXGridCore::DoLButtonDown(UINT flags, POINT pt) {
     SelectOnClick(row, col, flags);
     CGXControl* ctl = GetControl(row, col);
     const RECT rect = CalcRectFromRowColExEx(row, col);
-    if (ctl && ctl->HitButton(rect, pt)) {
-        if (CanUserEdit(row, col) && StartEditing()) ctl->OnClickedButton();
-        OnClickedButtonRowCol(row, col);
+    CGXChild* child = nullptr;
+    if (ctl && ctl->HitButton(rect, pt, &child)) {
+        // A child may be held: it follows the mouse until the button goes up.
+        if (child) {
+            m_pButtonControl = ctl;
+            if (m_hWnd) ::SetCapture(m_hWnd);
+        }
+        ctl->OnPressButton(child);
         return TRUE;
     }
     m_nPressedRow = row;
@@ -267,6 +282,7 @@ BOOL CGXGridCore::DoLButtonDown(UINT flags, POINT pt) {
 }
 
 BOOL CGXGridCore::DoLButtonUp(UINT flags, POINT pt) {
+    if (CGXControl* held = std::exchange(m_pButtonControl, nullptr)) held->OnReleaseButton();
     if (m_hWnd && ::GetCapture() == m_hWnd) ::ReleaseCapture();
     m_bSelecting = false;
     ROWCOL row, col;
@@ -284,6 +300,10 @@ BOOL CGXGridCore::DoLButtonDblClk(UINT flags, POINT pt) {
 }
 
 BOOL CGXGridCore::DoMouseMove(UINT, POINT pt) {
+    if (m_pButtonControl) {
+        m_pButtonControl->OnButtonMouseMove(pt);
+        return TRUE;
+    }
     if (!m_bSelecting || !IsCurrentCell() || m_nPressedRow == GX_INVALID) return FALSE;
     ROWCOL row, col;
     if (HitTest(pt, &row, &col) != GX_CELLHIT) return FALSE;
@@ -304,6 +324,11 @@ void CGXGridCore::OnEditorKillFocus(HWND newFocus) {
     if (m_hWnd && (newFocus == m_hWnd || ::IsChild(m_hWnd, newFocus))) return;
     OnGridKillFocus(newFocus);
     EndEditing();
+}
+
+void CGXGridCore::OnEditorSetFocus(HWND oldFocus) {
+    if (m_hWnd && (oldFocus == m_hWnd || ::IsChild(m_hWnd, oldFocus))) return;
+    OnGridSetFocus(oldFocus);
 }
 
 BOOL CGXGridCore::RouteCommand(WPARAM wParam, LPARAM lParam) {
@@ -340,7 +365,9 @@ BOOL CGXGridCore::Paste() {
     ::CloseClipboard();
     if (auto eol = text.find_first_of("\r\n"); eol != std::string::npos) text.resize(eol);
     CGXControl* ctl = GetCurrentCellControl();
-    return ctl && ctl->CanEdit() && !text.empty() ? OpenEditorWithText(text) : FALSE;
+    if (!ctl || !ctl->CanEdit() || text.empty()) return FALSE;
+    if (!ctl->SetControlText(m_nCurRow, m_nCurCol, text, GX_SMART, nullptr)) return FALSE;
+    return OpenEditorWithText(text);
 }
 
 BOOL CGXGridCore::Copy() {

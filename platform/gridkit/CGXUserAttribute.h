@@ -4,6 +4,7 @@
 #include "gridkit/CGXAbstractUserAttribute.h"
 
 #include <optional>
+#include <string_view>
 
 class CGXUserAttribute : public CGXAbstractUserAttribute {
 public:
@@ -24,3 +25,6 @@ private:
 
 // Locale-independent number text shared by attributes and numeric values.
 std::string GXNumberToText(double value);
+// The number at the start of `text` (after blanks, an optional "+") in the C locale,
+// whatever the process locale; 0 when there is none.
+double GXTextToNumber(std::string_view text);

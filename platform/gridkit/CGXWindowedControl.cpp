@@ -57,7 +57,11 @@ void CGXWindowedControl::SetActive(BOOL active) {
         SetWindowTextQuiet(m_strValue);
         PlaceWindow();
         ::ShowWindow(wnd, SW_SHOW);
-        ::SetFocus(TextWindow() ? TextWindow() : wnd);
+        if (m_pGrid->EditorTakesFocus()) {
+            m_bGivingFocus = true;
+            ::SetFocus(TextWindow() ? TextWindow() : wnd);
+            m_bGivingFocus = false;
+        }
     } else {
         m_bActive = false;
         m_bModify = false;
@@ -114,6 +118,12 @@ LRESULT CALLBACK CGXWindowedControl::WindowProc(HWND wnd, UINT msg, WPARAM wPara
                 return 0;
             }
             return ::DefSubclassProc(wnd, msg, wParam, lParam);
+        case WM_PASTE:
+            if (!self->AcceptPaste(wnd)) {
+                ::MessageBeep(MB_OK);
+                return 0;
+            }
+            return ::DefSubclassProc(wnd, msg, wParam, lParam);
         case WM_GETDLGCODE: {
             // A multi-line edit claims every key; Enter and Escape follow the grid's rule instead.
             const MSG* key = reinterpret_cast<const MSG*>(lParam);
@@ -121,6 +131,11 @@ LRESULT CALLBACK CGXWindowedControl::WindowProc(HWND wnd, UINT msg, WPARAM wPara
             if (key && key->message == WM_KEYDOWN && (key->wParam == VK_RETURN || key->wParam == VK_ESCAPE))
                 code &= ~LRESULT(DLGC_WANTMESSAGE);
             return code | self->m_pGrid->GetDlgCode(key);
+        }
+        case WM_SETFOCUS: {
+            const LRESULT r = ::DefSubclassProc(wnd, msg, wParam, lParam);
+            if (!self->m_bGivingFocus) self->m_pGrid->OnEditorSetFocus(HWND(wParam));
+            return r;
         }
         case WM_KILLFOCUS: {
             const LRESULT r = ::DefSubclassProc(wnd, msg, wParam, lParam);

@@ -41,6 +41,8 @@ protected:
     virtual bool KeepsKey(UINT, WPARAM) const { return false; }
     // A character on its way into the editor; false refuses it.
     virtual bool AcceptChar(HWND, WPARAM) { return true; }
+    // The clipboard's text on its way into the editor (WM_PASTE); false refuses it.
+    virtual bool AcceptPaste(HWND) { return true; }
 
     // CreateWindowExW for the control's window, of `className`, a child of the grid window.
     HWND CreateChildWindow(const wchar_t* className, DWORD style) const;
@@ -60,4 +62,5 @@ private:
 
     HWND m_hSubclassedChild = nullptr;
     bool m_bForwarding = false;  // keys KeyPressed hands on have been through ProcessKeys
+    bool m_bGivingFocus = false;  // the focus the control gives its window is no focus from outside
 };

@@ -38,6 +38,7 @@ inline constexpr int GX_FMT_GEN = 3;
 inline constexpr WORD GX_IDS_CTRL_EDIT = 52512;
 inline constexpr WORD GX_IDS_CTRL_STATIC = 52513;
 inline constexpr WORD GX_IDS_CTRL_CHECKBOX = 52516;
+inline constexpr WORD GX_IDS_CTRL_SPINEDIT = 52517;
 inline constexpr WORD GX_IDS_CTRL_COMBOBOX = 52528;
 
 // HitTest answers.
@@ -81,4 +82,6 @@ inline constexpr WORD GX_IDS_UA_VALID_MIN = 51011;
 inline constexpr WORD GX_IDS_UA_VALID_MAX = 51012;
 inline constexpr WORD GX_IDS_UA_SPINBOUND_MIN = 51014;
 inline constexpr WORD GX_IDS_UA_SPINBOUND_MAX = 51015;
+inline constexpr WORD GX_IDS_UA_SPINSTART = 51013;        // a spin edit's value for an empty text
+inline constexpr WORD GX_IDS_UA_SPINBOUND_WRAP = 51016;   // nonzero: past a bound the spin wraps
 inline constexpr WORD GX_IDS_UA_TOOLTIPTEXT = 51022;  // a cell's tool tip

@@ -41,6 +41,8 @@ public:
 
     void SetFailure(const std::string& op, bool fail) { fail ? (void)failing_.insert(op) : (void)failing_.erase(op); }
     void ClearFailures() { failing_.clear(); }
+    // Whether the operation is switched to failure, without recording a call.
+    bool IsFailing(const std::string& op) const { return failing_.contains(op); }
     const std::vector<HostCall>& Calls() const { return calls_; }
     void Clear() { calls_.clear(); }
 

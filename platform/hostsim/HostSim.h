@@ -23,6 +23,13 @@ HOST_API bool hostsimLoadSceneText(const std::string& json, const std::string& f
 // Failure switches: a switched operation answers false (functions) or E_FAIL (COM methods).
 HOST_API void hostsimSetFailure(const std::string& op, bool fail = true);
 HOST_API void hostsimClearFailures();
+// Creating a host class fails (E_OUTOFMEMORY) while "create <class>" is switched:
+// "create HostOptions", "create TApiObj", "create CircleCenterFrameHandler", ...
+
+// Changes one option of the loaded scene while controls live: "lengthFactor",
+// "angleFactor", "timeFactor", "lengthDecimals", "angleDecimals", "timeDecimals",
+// "massDecimals", "angleUnit", "lengthUnit". False for another name.
+HOST_API bool hostsimSetOption(const std::string& name, double value);
 
 // The call log, oldest first.
 HOST_API std::vector<HostCall> hostsimCallLog();

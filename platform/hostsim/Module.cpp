@@ -1,6 +1,7 @@
 // host.dll's COM server: class objects of the host classes and their registration.
 #include <windows.h>
 #include <ole2.h>
+#include <algorithm>
 #include <array>
 #include "framework/Hresult.h"
 #include "framework/ComModule.h"
@@ -9,6 +10,7 @@
 #include "Application.h"
 #include "Collections.h"
 #include "FrameHandler.h"
+#include "HostState.h"
 #include "TApiObj.h"
 #include "Viewers.h"
 
@@ -16,15 +18,31 @@ namespace {
 
 fw::ComModule server;
 
+template <size_t N>
+struct OpName {
+    char text[N];
+    constexpr OpName(const char (&s)[N]) { std::copy_n(s, N, text); }
+};
+
+// A host class whose creation a test can switch to failure ("create <class>").
+template <class T, OpName Op>
+HRESULT Creator(IUnknown* outer, REFIID riid, void** ppv) noexcept {
+    if (HostState::the().log.IsFailing(Op.text)) {
+        if (ppv) *ppv = nullptr;
+        return E_OUTOFMEMORY;
+    }
+    return fw::CreatorFor<T>(outer, riid, ppv);
+}
+
 std::array<fw::ObjectMapEntry, 8> classes{{
-    {CLSID_PickProviderCollection, 0, fw::NotAggregatable, fw::CreatorFor<PickProviderCollection>},
-    {CLSID_HostOptions, 0, fw::NotAggregatable, fw::CreatorFor<HostOptions>},
-    {CLSID_TApiObj, 0, fw::NotAggregatable, fw::CreatorFor<TApiObj>},
-    {CLSID_DispatchCollection, 0, fw::NotAggregatable, fw::CreatorFor<DispatchCollection>},
-    {CLSID_MORBComparableCollection, 0, fw::NotAggregatable, fw::CreatorFor<ComparableCollection>},
-    {CLSID_CircleCenterFrameHandler, 0, fw::NotAggregatable, fw::CreatorFor<CircleCenterFrameHandler>},
-    {CLSID_ThreePointsFrameHandler, 0, fw::NotAggregatable, fw::CreatorFor<ThreePointsFrameHandler>},
-    {CLSID_TwoPointsFrameHandler, 0, fw::NotAggregatable, fw::CreatorFor<TwoPointsFrameHandler>},
+    {CLSID_PickProviderCollection, 0, fw::NotAggregatable, Creator<PickProviderCollection, "create PickProviderCollection">},
+    {CLSID_HostOptions, 0, fw::NotAggregatable, Creator<HostOptions, "create HostOptions">},
+    {CLSID_TApiObj, 0, fw::NotAggregatable, Creator<TApiObj, "create TApiObj">},
+    {CLSID_DispatchCollection, 0, fw::NotAggregatable, Creator<DispatchCollection, "create DispatchCollection">},
+    {CLSID_MORBComparableCollection, 0, fw::NotAggregatable, Creator<ComparableCollection, "create ComparableCollection">},
+    {CLSID_CircleCenterFrameHandler, 0, fw::NotAggregatable, Creator<CircleCenterFrameHandler, "create CircleCenterFrameHandler">},
+    {CLSID_ThreePointsFrameHandler, 0, fw::NotAggregatable, Creator<ThreePointsFrameHandler, "create ThreePointsFrameHandler">},
+    {CLSID_TwoPointsFrameHandler, 0, fw::NotAggregatable, Creator<TwoPointsFrameHandler, "create TwoPointsFrameHandler">},
 }};
 
 std::wstring ClassKey(const CLSID& clsid) {

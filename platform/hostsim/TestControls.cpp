@@ -60,6 +60,26 @@ bool hostsimLoadSceneText(const std::string& json, const std::string& fileName, 
     });
 }
 
+bool hostsimSetOption(const std::string& name, double value) {
+    return Guard([&] {
+        SceneOptions& o = HostState::the().scene.options;
+        const std::pair<const char*, double*> factors[] = {
+            {"lengthFactor", &o.lengthFactor}, {"angleFactor", &o.angleFactor}, {"timeFactor", &o.timeFactor}};
+        const std::pair<const char*, int*> counts[] = {{"lengthDecimals", &o.lengthDecimals},
+                                                       {"angleDecimals", &o.angleDecimals},
+                                                       {"timeDecimals", &o.timeDecimals},
+                                                       {"massDecimals", &o.massDecimals}};
+        const std::pair<const char*, long*> kinds[] = {{"angleUnit", &o.angleUnit}, {"lengthUnit", &o.lengthUnit}};
+        for (auto [key, field] : factors)
+            if (name == key) return *field = value, true;
+        for (auto [key, field] : counts)
+            if (name == key) return *field = int(value), true;
+        for (auto [key, field] : kinds)
+            if (name == key) return *field = long(value), true;
+        return false;
+    });
+}
+
 bool hostsimLoadScene(const std::wstring& path, std::string& error) {
     return Guard([&] {
         std::ifstream in(path.c_str(), std::ios::binary);

@@ -325,3 +325,23 @@ TEST_F(Editing, ChineseCharactersTypedThroughAnInputMethodArriveWhole) {
         ++row;
     }
 }
+
+TEST_F(GridFixture, DisplayingTheEditorTakesTheFocusOnlyWhenTheGridHasIt) {
+    HWND other = ::CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 420, 100, 20, m_top, nullptr,
+                                   ::GetModuleHandleA(nullptr), nullptr);
+    ::SetFocus(other);
+    ASSERT_TRUE(grid.SetCurrentCell(2, 2, GX_DISPLAYEDITWND | GX_SMART));
+    EXPECT_TRUE(grid.IsActiveCurrentCell());
+    EXPECT_TRUE(::IsWindowVisible(grid.GetControl(2, 2)->GetWindowHandle()));
+    EXPECT_EQ(::GetFocus(), other);
+    // The same cell again, and another cell: still no focus taken.
+    grid.SetCurrentCell(2, 2, GX_DISPLAYEDITWND | GX_SMART);
+    grid.SetCurrentCell(3, 2, GX_DISPLAYEDITWND | GX_SMART);
+    EXPECT_EQ(::GetFocus(), other);
+    EXPECT_TRUE(grid.IsActiveCurrentCell());
+
+    ::SetFocus(grid.GridWnd());
+    grid.SetCurrentCell(4, 2, GX_DISPLAYEDITWND | GX_SMART);
+    EXPECT_EQ(::GetFocus(), grid.GetControl(4, 2)->GetWindowHandle());
+    ::DestroyWindow(other);
+}

@@ -55,6 +55,10 @@ public:
         calls.push_back(Call("OnLButtonDblClkRowCol", r, c));
         return CGXGridWnd::OnLButtonDblClkRowCol(r, c, f, pt);
     }
+    BOOL OnClickedButtonRowCol(ROWCOL r, ROWCOL c) override {
+        calls.push_back(Call("OnClickedButtonRowCol", r, c));
+        return TRUE;
+    }
     void OnChangedSelection(const CGXRange*, BOOL dragging, BOOL) override {
         calls.push_back(dragging ? "OnChangedSelection(drag)" : "OnChangedSelection");
     }

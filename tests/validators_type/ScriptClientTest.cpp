@@ -1,11 +1,8 @@
 // The type-filter validators configured the way script clients do it: through IDispatch
 // and from a VBScript engine in this process.
-#include <activscp.h>
-
 #include "support/DispatchCall.h"
-#include "support/StaticObject.h"
+#include "support/ScriptSite.h"
 #include "support/ValidatorKit.h"
-#include "framework/GuidLiteral.h"
 
 namespace zqtest {
 namespace {
@@ -29,31 +26,6 @@ TEST_F(ScriptClients, ConfiguredThroughIDispatch) {
         ExpectVerdict(NameVerdict(v.get(), L""), 0, L"空", "empty-name text through IDispatch");
     }
 }
-
-// The 64-bit script parser (IActiveScriptParse64), which mingw's uuid library lacks.
-constexpr IID kIidActiveScriptParse = fw::Guid("{C7EF7658-E1EE-480E-97EA-D52CB4D76D17}");
-
-// A VBScript engine in this process, so that the script's validators share the scene.
-class ScriptSite : public StaticObject<IActiveScriptSite> {
-public:
-    STDMETHODIMP GetLCID(LCID*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetItemInfo(LPCOLESTR, DWORD, IUnknown**, ITypeInfo**) override { return TYPE_E_ELEMENTNOTFOUND; }
-    STDMETHODIMP GetDocVersionString(BSTR*) override { return E_NOTIMPL; }
-    STDMETHODIMP OnScriptTerminate(const VARIANT*, const EXCEPINFO*) override { return S_OK; }
-    STDMETHODIMP OnStateChange(SCRIPTSTATE) override { return S_OK; }
-    STDMETHODIMP OnScriptError(IActiveScriptError* error) override {
-        EXCEPINFO info{};
-        if (SUCCEEDED(error->GetExceptionInfo(&info))) {
-            errors += fw::Bstr::Attach(info.bstrDescription).ToNarrow() + ";";
-            ::SysFreeString(info.bstrSource);
-            ::SysFreeString(info.bstrHelpFile);
-        }
-        return S_OK;
-    }
-    STDMETHODIMP OnEnterScript() override { return S_OK; }
-    STDMETHODIMP OnLeaveScript() override { return S_OK; }
-    std::string errors;
-};
 
 TEST_F(ScriptClients, ConfiguredByAVBScriptClient) {
     CLSID vbscript{};
