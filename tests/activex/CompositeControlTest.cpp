@@ -21,6 +21,8 @@
 #include "framework/ComObject.h"
 #include "framework/ComPtr.h"
 #include "gridkit/GXKit.h"
+#include "support/Counted.h"
+#include "support/RecordingSink.h"
 
 namespace {
 
@@ -276,31 +278,10 @@ TEST_F(CompositeControlTest, FocusGoesToTheFirstOrRememberedChildAndEndsThere) {
     EXPECT_THAT(CAxFixture::Log(), ElementsAre("own-setfocus", "killfocus"));
 }
 
-// Records the events of one connection.
-class EventSink : public IDispatch {
-public:
-    std::vector<std::pair<DISPID, long>> calls;
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        *ppv = nullptr;
-        if (riid != IID_IUnknown && riid != IID_IDispatch && riid != DIID__IAxFixtureEvents) return E_NOINTERFACE;
-        *ppv = static_cast<IDispatch*>(this);
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
-    STDMETHODIMP_(ULONG) Release() override { return --refs; }
-    STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
-                        UINT*) override {
-        if (flags == DISPATCH_METHOD && params->cArgs == 1 && params->rgvarg[0].vt == VT_I4)
-            calls.emplace_back(id, params->rgvarg[0].lVal);
-        return S_OK;
-    }
-    ULONG refs = 0;
-};
+// The fixture's events, recorded by a sink on the stack that counts its references.
+constexpr zqtest::EventName kFixtureEvents[] = {{1, "Tick"}};
+using EventSink = zqtest::Counted<zqtest::RecordingSink>;
+using Log = std::vector<std::string>;
 
 TEST_F(CompositeControlTest, ConnectionPointsClassInfoAndEvents) {
     AxHost host(kFixtureClsid);
@@ -332,18 +313,18 @@ TEST_F(CompositeControlTest, ConnectionPointsClassInfoAndEvents) {
     EXPECT_EQ(attr->guid, CLSID_AxFixture);
     coclass->ReleaseTypeAttr(attr);
 
-    EventSink sink;
+    EventSink sink(DIID__IAxFixtureEvents, kFixtureEvents);
     ComPtr<IConnectionPoint> events;
     ASSERT_EQ(cpc->FindConnectionPoint(DIID__IAxFixtureEvents, events.put()), S_OK);
     DWORD cookie = 0;
-    ASSERT_EQ(events->Advise(&sink, &cookie), S_OK);
+    ASSERT_EQ(events->Advise(static_cast<IDispatch*>(&sink), &cookie), S_OK);
     ComPtr<IAxFixture> fixture;
     ASSERT_EQ(host.control.query(fixture), S_OK);
     ASSERT_EQ(fixture->FireTick(7), S_OK);
     EXPECT_EQ(events->Unadvise(cookie), S_OK);
     ASSERT_EQ(fixture->FireTick(8), S_OK);
-    EXPECT_THAT(sink.calls, ElementsAre(std::pair<DISPID, long>{1, 7}));
-    EXPECT_EQ(sink.refs, 0u);
+    EXPECT_EQ(sink.Log(), Log{"Tick(7)"});
+    EXPECT_EQ(sink.refs, 0);
 }
 
 TEST_F(CompositeControlTest, InterfaceSetAnswersOneIdentity) {
@@ -427,7 +408,7 @@ TEST_F(CompositeControlTest, QuickActivationAmbientBackColourAndDrawing) {
     // The sinks outlive the control, which holds them until it goes.
     AmbientSite site;
     PropertySink properties;
-    EventSink events;
+    EventSink events(DIID__IAxFixtureEvents, kFixtureEvents);
     ComPtr<IQuickActivate> quick;
     ASSERT_EQ(::CoCreateInstance(CLSID_AxFixture, nullptr, CLSCTX_INPROC_SERVER, IID_IQuickActivate,
                                  reinterpret_cast<void**>(quick.put())),
@@ -435,7 +416,7 @@ TEST_F(CompositeControlTest, QuickActivationAmbientBackColourAndDrawing) {
     QACONTAINER container{sizeof container};
     container.pClientSite = &site;
     container.pPropertyNotifySink = &properties;
-    container.pUnkEventSink = &events;
+    container.pUnkEventSink = static_cast<IDispatch*>(&events);
     container.colorBack = RGB(0x33, 0x66, 0x99);
     QACONTROL answer{sizeof answer};
     ASSERT_EQ(quick->QuickActivate(&container, &answer), S_OK);
@@ -448,7 +429,7 @@ TEST_F(CompositeControlTest, QuickActivationAmbientBackColourAndDrawing) {
     ComPtr<IAxFixture> fixture;
     ASSERT_EQ(quick.query(fixture), S_OK);
     ASSERT_EQ(fixture->FireTick(3), S_OK);
-    EXPECT_THAT(events.calls, ElementsAre(std::pair<DISPID, long>{1, 3}));
+    EXPECT_EQ(events.Log(), Log{"Tick(3)"});
 
     // Drawn in the container's colour; a changed ambient back colour (DISPID -701) is read anew.
     EXPECT_EQ(DrawnColour(quick.get()), RGB(0x33, 0x66, 0x99));

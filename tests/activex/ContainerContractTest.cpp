@@ -19,6 +19,7 @@
 #include "CAxFixture.h"
 #include "CAxOuter.h"
 #include "TestContainer.h"
+#include "support/HeldKey.h"
 
 namespace {
 
@@ -151,22 +152,6 @@ MSG KeyMessage(HWND to, UINT message, UINT key) {
     return MSG{to, message, key, flags, 0, {}};
 }
 
-// Holds Ctrl down in this thread's keyboard state for a scope.
-class ControlKey {
-public:
-    ControlKey() {
-        ::GetKeyboardState(m_saved);
-        BYTE state[256];
-        std::memcpy(state, m_saved, sizeof state);
-        state[VK_CONTROL] = 0x80;
-        ::SetKeyboardState(state);
-    }
-    ~ControlKey() { ::SetKeyboardState(m_saved); }
-
-private:
-    BYTE m_saved[256];
-};
-
 TEST_F(ContainerContractTest, KeysTheControlDoesNotUseGoToTheContainersSite) {
     TestContainer container;
     ASSERT_EQ(container.Activate(CLSID_AxFixture), S_OK);
@@ -214,7 +199,7 @@ TEST_F(ContainerContractTest, KeysTheControlDoesNotUseGoToTheContainersSite) {
 
     {
         SCOPED_TRACE("Ctrl chord: the container's accelerator comes first");
-        ControlKey ctrl;
+        zqtest::HeldKey ctrl(VK_CONTROL);
         ::SetFocus(edit);
         container.calls.clear();
         container.acceleratorAnswer = S_OK;

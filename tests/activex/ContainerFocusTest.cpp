@@ -8,7 +8,7 @@
 #include "AxHost.h"
 #include "AxTestRes.h"
 #include "DialogTemplate.h"
-#include "ShiftKey.h"
+#include "support/HeldKey.h"
 #include "HostWindows.h"
 #include "common/WindowUtils.h"
 
@@ -66,7 +66,7 @@ TEST(FixtureInDialog, TabLeavesTheControlForTheDialogsNextItem) {
         EXPECT_EQ(::GetFocus(), ::GetDlgItem(f.dialog.get(), kAfter));
 
         ::SetFocus(f.Item(IDC_AXFIXTURE_EDIT));
-        ShiftKey shift(true);
+        zqtest::HeldKey shift(VK_SHIFT);
         EXPECT_TRUE(TabOutOfControl(::GetFocus(), &inModalFrame));
         EXPECT_EQ(::GetFocus(), ::GetDlgItem(f.dialog.get(), kBefore));
     }

@@ -1,11 +1,11 @@
 // A composite control hosting a child ActiveX control from its dialog resource: created by
 // CLSID, loaded from the dialog-init data, in-place active in its item's place, its
 // interface reachable, its events relayed, and all of it gone with the outer control.
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <ole2.h>
 
+#include <string>
 #include <vector>
 
 #include "AxHost.h"
@@ -13,6 +13,8 @@
 #include "AxTestRes.h"
 #include "CAxFixture.h"
 #include "CAxOuter.h"
+#include "support/Counted.h"
+#include "support/RecordingSink.h"
 
 namespace {
 
@@ -20,26 +22,7 @@ using fw::ComPtr;
 
 constexpr wchar_t kOuterClsid[] = L"{6B0F3C41-2E57-4A0B-9D6E-3A51C2F7E105}";
 
-class Ticks : public IDispatch {
-public:
-    std::vector<long> seen;
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        *ppv = nullptr;
-        if (riid != IID_IUnknown && riid != IID_IDispatch && riid != DIID__IAxFixtureEvents) return E_NOINTERFACE;
-        *ppv = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
-        if (id == 1 && params->cArgs == 1 && params->rgvarg[0].vt == VT_I4) seen.push_back(params->rgvarg[0].lVal);
-        return S_OK;
-    }
-};
+constexpr zqtest::EventName kFixtureEvents[] = {{1, "Tick"}};
 
 TEST(HostedControl, CreatedFromDialogInitDataAndRelaysEvents) {
     HWND innerDialog = nullptr;
@@ -82,17 +65,13 @@ TEST(HostedControl, CreatedFromDialogInitDataAndRelaysEvents) {
 
         // The inner control's events reach the outer control's sink, which fires its own.
         EXPECT_EQ(outer->InnerAdviseResult(), S_OK);
-        Ticks ticks;
-        ComPtr<IConnectionPointContainer> cpc;
-        ASSERT_EQ(host.control.query(cpc), S_OK);
-        ComPtr<IConnectionPoint> point;
-        ASSERT_EQ(cpc->FindConnectionPoint(DIID__IAxFixtureEvents, point.put()), S_OK);
-        DWORD cookie = 0;
-        ASSERT_EQ(point->Advise(&ticks, &cookie), S_OK);
+        zqtest::Counted<zqtest::RecordingSink> ticks(DIID__IAxFixtureEvents, kFixtureEvents);
+        ASSERT_EQ(ticks.Advise(host.control.get()), S_OK);
         ASSERT_EQ(inner->FireTick(5), S_OK);
         ASSERT_EQ(outerItf->FireTick(6), S_OK);
-        EXPECT_THAT(ticks.seen, ::testing::ElementsAre(1005, 6));
-        EXPECT_EQ(point->Unadvise(cookie), S_OK);
+        EXPECT_EQ(ticks.Log(), (std::vector<std::string>{"Tick(1005)", "Tick(6)"}));
+        EXPECT_EQ(ticks.Unadvise(), S_OK);
+        EXPECT_EQ(ticks.refs, 0);
 
         // Closing the outer control takes the inner one with it.
         inner.reset();

@@ -14,31 +14,12 @@
 #include "framework/Bstr.h"
 #include "framework/ComObject.h"
 #include "framework/Connection.h"
+#include "support/FakeComparable.h"
 
 namespace {
 
 using fw::ComPtr;
-
-// A comparable that counts its references.
-class CountedComparable : public IMORBComparable {
-public:
-    LONG refs = 0;
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        *ppv = nullptr;
-        if (riid != IID_IUnknown && riid != IID_IMORBComparable) return E_NOINTERFACE;
-        *ppv = static_cast<IMORBComparable*>(this);
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
-    STDMETHODIMP_(ULONG) Release() override { return --refs; }
-    STDMETHODIMP IsEqual(IMORBComparable*, long*) override { return E_NOTIMPL; }
-    STDMETHODIMP IsSmaller(IMORBComparable*, long*) override { return E_NOTIMPL; }
-    STDMETHODIMP IsValid(long*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetUniqueName(BSTR*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetTypeValue(long*) override { return E_NOTIMPL; }
-};
+using zqtest::FakeComparable;
 
 // A selection of the given comparables.
 class FakeSelection : public IHBXSelectionInfo {
@@ -69,19 +50,19 @@ public:
 };
 
 TEST(GetSingleSelectedComparable, OnlyExactlyOneAndNoReferenceLeft) {
-    CountedComparable a, b, previous;
+    FakeComparable a, b, previous;
     struct Case {
         const char* name;
         std::vector<IMORBComparable*> items;
         bool found;
     };
-    for (const Case& c : {Case{"one", {&a}, true}, Case{"two", {&a, &b}, false}, Case{"none", {}, false}}) {
+    for (const Case& c : {Case{"one", {a.comparable()}, true}, Case{"two", {a.comparable(), b.comparable()}, false}, Case{"none", {}, false}}) {
         SCOPED_TRACE(c.name);
         FakeSelection selection;
         selection.items = c.items;
-        ComPtr<IMORBComparable> out(&previous);
+        ComPtr<IMORBComparable> out(previous.comparable());
         EXPECT_EQ(GetSingleSelectedComparable(&selection, out), c.found);
-        EXPECT_EQ(out.get(), c.found ? static_cast<IMORBComparable*>(&a) : &previous);
+        EXPECT_EQ(out.get(), c.found ? a.comparable() : previous.comparable());
         EXPECT_EQ(a.refs, c.found ? 1 : 0);  // only the out pointer's own reference stays
         EXPECT_EQ(b.refs, 0);
         out.reset();
@@ -91,19 +72,19 @@ TEST(GetSingleSelectedComparable, OnlyExactlyOneAndNoReferenceLeft) {
     ComPtr<IMORBComparable> out;
     hostsimSetFailure("CApSelWrapper::getComparableItemsFromSelectionInfo");
     FakeSelection one;
-    one.items = {&a};
+    one.items = {a.comparable()};
     EXPECT_FALSE(GetSingleSelectedComparable(&one, out));
     hostsimClearFailures();
     EXPECT_EQ(a.refs, 0);
 }
 
 TEST(SelectionWrapper, LendsTheItemsItHandsOver) {
-    CountedComparable a;
+    FakeComparable a;
     FakeSelection selection;
-    selection.items = {&a};
+    selection.items = {a.comparable()};
     std::vector<IMORBComparable*> items;
     ASSERT_TRUE(CApSelWrapper::the().getComparableItemsFromSelectionInfo(&selection, items));
-    EXPECT_EQ(items, std::vector<IMORBComparable*>{&a});
+    EXPECT_EQ(items, std::vector<IMORBComparable*>{a.comparable()});
     EXPECT_EQ(a.refs, 0);  // nothing for the caller to release
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "DialogTemplate.h"
-#include "ShiftKey.h"
+#include "support/HeldKey.h"
 #include "HostWindows.h"
 #include "common/WindowUtils.h"
 #include "framework/UniqueAny.h"
@@ -82,7 +82,7 @@ TEST(TabOutOfControl, ModalFrameDialogMovesFocusAndSetsFlag) {
     for (const TabCase& c : {TabCase{"tab", false, 3, true}, TabCase{"shift-tab", true, 1, true}}) {
         SCOPED_TRACE(c.name);
         ::SetFocus(::GetDlgItem(dlg.get(), 2));
-        ShiftKey shift(c.shift);
+        zqtest::HeldKey shift(VK_SHIFT, c.shift);
         bool inModalFrame = false;
         EXPECT_EQ(TabOutOfControl(::GetFocus(), &inModalFrame), c.moved);
         EXPECT_TRUE(inModalFrame);
@@ -120,7 +120,7 @@ TEST(TabOutOfControl, WindowsFormsHostInvertsDirection) {
         SCOPED_TRACE(c.name);
         g_nextRequests.clear();
         ::SetFocus(::GetDlgItem(host.get(), 2));
-        ShiftKey shift(c.shift);
+        zqtest::HeldKey shift(VK_SHIFT, c.shift);
         bool inModalFrame = true;
         EXPECT_TRUE(TabOutOfControl(::GetFocus(), &inModalFrame));
         EXPECT_FALSE(inModalFrame);

@@ -1,7 +1,7 @@
 #pragma once
 // The name edit in a real container (atl.dll's AtlAxWin) against the simulated host: the
-// control comes from the registry and the DLL's class factory; its events reach a real
-// COM sink that records them in order.
+// control comes from the registry and the DLL's class factory; its events reach the kit's
+// recording sink.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -18,49 +18,17 @@
 #include "framework/ComObject.h"
 #include "framework/TextConv.h"
 #include "../host/HostTestScene.h"
+#include "support/RecordingSink.h"
 
 namespace nameedit {
 
 inline constexpr wchar_t kNameEditClsid[] = L"{8A9AE88E-D136-11D2-9502-00104B1615FE}";
 inline constexpr int kGridItem = 201;
 
-// The control's events as names, in order; ProcessKeys events are kept apart.
-class EventRecorder : public fw::ObjectRoot, public IDispatch {
-public:
-    using Interfaces = fw::InterfaceTable<fw::Iface<IDispatch>>;
-    HRESULT QueryInterfaceExtra(REFIID riid, void** ppv) {
-        if (riid != DIID__IZQNameEditEvents) return E_NOINTERFACE;
-        AddRef();
-        *ppv = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    STDMETHODIMP GetTypeInfoCount(UINT* n) override { *n = 0; return S_OK; }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
-        switch (id) {
-        case 1: events.push_back("KillFocus"); break;
-        case 3: events.push_back("TypeValid"); break;
-        case 4: events.push_back("TypeInvalid"); break;
-        case 5: events.push_back("setFocus"); break;
-        case 6: {
-            const bool unknown = params->cArgs == 1 && params->rgvarg[0].vt == VT_UNKNOWN && params->rgvarg[0].punkVal;
-            events.push_back(unknown ? "Pick" : "Pick(bad argument)");
-            break;
-        }
-        case 7: {
-            std::vector<UINT> values;
-            for (UINT i = params->cArgs; i-- > 0;)
-                values.push_back(params->rgvarg[i].vt == VT_UINT ? params->rgvarg[i].uintVal : 0xFFFFFFFF);
-            keys.push_back(values);
-            break;
-        }
-        default: events.push_back("dispid " + std::to_string(id)); break;
-        }
-        return S_OK;
-    }
-    std::vector<std::string> events;
-    std::vector<std::vector<UINT>> keys;  // message, character, repeat count, flags
+// The control's events, recorded by the kit's sink; ProcessKeys is looked at apart.
+inline constexpr DISPID kProcessKeys = 7;
+inline constexpr zqtest::EventName kEvents[] = {
+    {1, "KillFocus"}, {3, "TypeValid"}, {4, "TypeInvalid"}, {5, "setFocus"}, {6, "Pick"}, {kProcessKeys, "ProcessKeys"},
 };
 
 // The window of an in-place active control (its dialog).
@@ -69,15 +37,6 @@ inline HWND WindowOf(IUnknown* control) {
     HWND hwnd = nullptr;
     if (control && SUCCEEDED(control->QueryInterface(IID_IOleWindow, window.put_void()))) window->GetWindow(&hwnd);
     return hwnd;
-}
-
-inline HRESULT AdviseEvents(IUnknown* control, IUnknown* sink, DWORD* cookie) {
-    fw::ComPtr<IConnectionPointContainer> container;
-    fw::ComPtr<IConnectionPoint> point;
-    HRESULT hr = control->QueryInterface(IID_IConnectionPointContainer, container.put_void());
-    if (SUCCEEDED(hr)) hr = container->FindConnectionPoint(DIID__IZQNameEditEvents, point.put());
-    if (SUCCEEDED(hr)) hr = point->Advise(sink, cookie);
-    return hr;
 }
 
 // Places a control made beforehand in a new AtlAxWin window.
@@ -139,8 +98,8 @@ protected:
         ASSERT_TRUE(dialog);
         grid = ::GetDlgItem(dialog, kGridItem);
         ASSERT_TRUE(grid);
-        ASSERT_EQ(fw::MakeObject<EventRecorder>(recorder), S_OK);
-        ASSERT_EQ(AdviseEvents(control, recorder->ControllingUnknown(), &cookie), S_OK);
+        ASSERT_EQ(fw::MakeObject<zqtest::RecordingSink>(recorder, DIID__IZQNameEditEvents, kEvents), S_OK);
+        ASSERT_EQ(recorder->Advise(control), S_OK);
     }
     void Remove() {
         edit.reset();
@@ -174,15 +133,25 @@ protected:
         return nullptr;
     }
     bool ErrorShown() const { return ErrorWindow() && ::IsWindowVisible(ErrorWindow()); }
-    std::vector<std::string>& Events() { return recorder->events; }
+    std::vector<std::string> Events() const { return recorder->LogWithout(kProcessKeys); }
+    // Each ProcessKeys(message, character, repeat count, flags), a non-UINT argument as ~0.
+    std::vector<std::vector<UINT>> Keys() const {
+        std::vector<std::vector<UINT>> keys;
+        for (const zqtest::SinkCall& call : recorder->Calls()) {
+            if (call.id != kProcessKeys) continue;
+            std::vector<UINT>& values = keys.emplace_back();
+            for (const fw::Variant& arg : call.args)
+                values.push_back(arg.type() == VT_UINT ? arg.get().uintVal : 0xFFFFFFFF);
+        }
+        return keys;
+    }
 
     fw::ComPtr<IHBXApplication> app;
     std::unique_ptr<AxHost> host;
     fw::ComPtr<IZQNameEdit2> edit;
     HWND dialog = nullptr;
     HWND grid = nullptr;
-    fw::ObjectPtr<EventRecorder> recorder;
-    DWORD cookie = 0;
+    fw::ObjectPtr<zqtest::RecordingSink> recorder;
 };
 
 using Seq = std::vector<std::string>;

@@ -22,14 +22,14 @@ TEST_F(PickTest, APickReachesTheControlIsValidatedAndNamed) {
     EXPECT_NE(hostsimFocusCookie(), 0u);  // the controller holds the host's selection focus
     EXPECT_EQ(hostsimCallCount("IHostOptions::GetColorByName"), 1);  // the pick-field colour
     ASSERT_TRUE(hostsimPick(ApiId("gun_1")));
-    EXPECT_EQ(Events(), (Seq{"setFocus", "Pick"}));
+    EXPECT_EQ(Events(), (Seq{"setFocus", "Pick(object)"}));
     EXPECT_EQ(String(), L"WeldGun_A");
     EXPECT_EQ(HeldId(), "gun_1");
 
     // A transient object is dropped by the controller: nothing reaches the control.
     ASSERT_TRUE(hostsimSetPersistent(ApiId("part_2"), false));
     ASSERT_TRUE(hostsimPick(ApiId("part_2")));
-    EXPECT_EQ(Events(), (Seq{"setFocus", "Pick"}));
+    EXPECT_EQ(Events(), (Seq{"setFocus", "Pick(object)"}));
     EXPECT_EQ(String(), L"WeldGun_A");
 }
 
@@ -40,7 +40,7 @@ TEST_F(PickTest, ARefusedPickEmptiesTheCellAndShowsTheValidatorsText) {
     ASSERT_EQ(edit->SetTypeValidator(refuse.get()), S_OK);
     FocusGrid();
     ASSERT_TRUE(hostsimPick(ApiId("gun_1")));
-    EXPECT_EQ(Events(), (Seq{"setFocus", "Pick"}));
+    EXPECT_EQ(Events(), (Seq{"setFocus", "Pick(object)"}));
     EXPECT_EQ(String(), L"");
     EXPECT_EQ(HeldId(), "");
     EXPECT_TRUE(ErrorShown());
@@ -53,7 +53,7 @@ TEST_F(PickTest, ADisabledControlIsReadOnlyGreyAndIgnoresPicks) {
     long enabled = -1;
     EXPECT_EQ(edit->IsWindowEnabled(&enabled), S_OK);
     EXPECT_EQ(enabled, 0);
-    Events().clear();
+    recorder->Clear();
 
     ASSERT_TRUE(hostsimPick(ApiId("gun_1")));
     Type("R1");
@@ -109,9 +109,9 @@ TEST_F(PickTest, TheHostTakingTheFocusAwayEndsPickingUntilTheNextFocus) {
     // Picking again after a new focus: advised once, so one Pick per pick.
     ASSERT_EQ(edit->setFocus(), S_OK);
     EXPECT_EQ(ViewerLevel(), 2);
-    Events().clear();
+    recorder->Clear();
     ASSERT_TRUE(hostsimPick(ApiId("part_1")));
-    EXPECT_EQ(Events(), (Seq{"Pick"}));
+    EXPECT_EQ(Events(), (Seq{"Pick(object)"}));
     EXPECT_EQ(String(), L"Bracket_L");
 }
 

@@ -110,7 +110,7 @@ TEST_F(NameEditTest, AValidatorThatWritesNoVerdictRefusesEverything) {
     FocusGrid();
     Type("R1");
     ASSERT_TRUE(hostsimPick(ApiId("gun_1")));
-    EXPECT_EQ(Events(), (Seq{"setFocus", "TypeInvalid", "TypeInvalid", "Pick"}));
+    EXPECT_EQ(Events(), (Seq{"setFocus", "TypeInvalid", "TypeInvalid", "Pick(object)"}));
     EXPECT_EQ(String(), L"");
     EXPECT_EQ(silent->objectCalls, 1);
 }
@@ -128,7 +128,7 @@ TEST_F(NameEditTest, WithoutAValidatorNoNameOrObjectIsValid) {
     FocusGrid();
     Type("R1");
     ASSERT_TRUE(hostsimPick(ApiId("gun_1")));
-    EXPECT_EQ(Events(), (Seq{"setFocus", "TypeInvalid", "TypeInvalid", "Pick"}));
+    EXPECT_EQ(Events(), (Seq{"setFocus", "TypeInvalid", "TypeInvalid", "Pick(object)"}));
     EXPECT_EQ(HeldId(), "");
 }
 

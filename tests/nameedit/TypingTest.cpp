@@ -14,8 +14,8 @@ TEST_F(NameEditTest, TypingAValidNameFiresOneEventPerChangeAndHoldsTheObject) {
     EXPECT_EQ(HeldId(), "robot_1");
     EXPECT_FALSE(ErrorShown());
     // Every key message the grid processed went out as ProcessKeys(message, char, repeat, flags).
-    ASSERT_EQ(recorder->keys.size(), 2u);
-    EXPECT_EQ(recorder->keys[1], (std::vector<UINT>{WM_CHAR, '1', 1, 0}));
+    ASSERT_EQ(Keys().size(), 2u);
+    EXPECT_EQ(Keys()[1], (std::vector<UINT>{WM_CHAR, '1', 1, 0}));
 }
 
 TEST_F(NameEditTest, ARefusedNameShowsTheValidatorsTextUnderTheControl) {
@@ -61,7 +61,7 @@ TEST_F(NameEditTest, LeavingTheCellClearsARefusedNameAndKeepsAnAcceptedOne) {
         SCOPED_TRACE(c.typed);
         FocusGrid();
         Type(c.typed);
-        Events().clear();
+        recorder->Clear();
         Leave();
         EXPECT_EQ(Events(), (Seq{"KillFocus"}));
         EXPECT_EQ(String(), c.left);
@@ -85,7 +85,7 @@ TEST_F(NameEditTest, EscapeRevalidatesAndGivesTheFocusToTheControl) {
     ASSERT_EQ(edit->setString(fw::Bstr(L"R1").get()), S_OK);
     FocusGrid();
     Type("x");
-    Events().clear();
+    recorder->Clear();
     KeyDown(VK_ESCAPE);
     // The edit is cancelled: the stored name is validated once more.
     EXPECT_EQ(String(), L"R1");

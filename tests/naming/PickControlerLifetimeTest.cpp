@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
         ASSERT_EQ(fw::MakeObject<FakeApplication>(host), S_OK);
-        ASSERT_EQ(fw::MakeObject<PickRecorder>(sink), S_OK);
+        ASSERT_EQ(MakePickRecorder(sink), S_OK);
     }
     void TearDown() override {
         sink.reset();
@@ -34,14 +34,14 @@ protected:
                                      c.put_void()),
                   S_OK);
         if (c) {
-            EXPECT_EQ(sink->AdviseOn(c.get()), S_OK);
+            EXPECT_EQ(sink->Advise(c.get()), S_OK);
         }
         return c;
     }
     IHBXApplication* App(FakeApplication* a) { return static_cast<IHBXApplication*>(a); }
 
     fw::ObjectPtr<FakeApplication> host;
-    fw::ObjectPtr<PickRecorder> sink;
+    fw::ObjectPtr<zqtest::RecordingSink> sink;
 };
 
 TEST_F(Lifetime, FinalReleaseLeavesNoSinkOnTheHostWhetherActiveOrNot) {
@@ -57,7 +57,7 @@ TEST_F(Lifetime, FinalReleaseLeavesNoSinkOnTheHostWhetherActiveOrNot) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(fw::MakeObject<FakeApplication>(host), S_OK);
-        ASSERT_EQ(fw::MakeObject<PickRecorder>(sink), S_OK);
+        ASSERT_EQ(MakePickRecorder(sink), S_OK);
         auto controler = NewControler();
         ASSERT_EQ(controler->activate(App(host.get())), S_OK);
         EXPECT_EQ(host->focus->source->Sinks(), 1u);
@@ -67,7 +67,7 @@ TEST_F(Lifetime, FinalReleaseLeavesNoSinkOnTheHostWhetherActiveOrNot) {
         controler.reset();
         EXPECT_EQ(host->focus->source->Sinks(), 0u);
         EXPECT_EQ(host->focus->calls, c.focusCalls);
-        EXPECT_EQ(sink->events, c.events);
+        EXPECT_EQ(sink->Log(), c.events);
     }
 }
 

@@ -74,7 +74,7 @@ protected:
         ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
         WeldCell::SetUp();
         ASSERT_EQ(hostsimGetApplication(app.put()), S_OK);
-        ASSERT_EQ(fw::MakeObject<PickRecorder>(sink), S_OK);
+        ASSERT_EQ(MakePickRecorder(sink), S_OK);
         controler = NewControler(sink.get());
         ASSERT_TRUE(controler);
     }
@@ -86,13 +86,13 @@ protected:
     }
 
     // A controller from the registered class, with `recorder` advised on its events.
-    static fw::ComPtr<IZQPickControler2> NewControler(PickRecorder* recorder) {
+    static fw::ComPtr<IZQPickControler2> NewControler(zqtest::RecordingSink* recorder) {
         fw::ComPtr<IZQPickControler2> c;
         EXPECT_EQ(::CoCreateInstance(CLSID_ZQPickControler, nullptr, CLSCTX_INPROC_SERVER, IID_IZQPickControler2,
                                      c.put_void()),
                   S_OK);
         if (c && recorder) {
-            EXPECT_EQ(recorder->AdviseOn(c.get()), S_OK);
+            EXPECT_EQ(recorder->Advise(c.get()), S_OK);
         }
         return c;
     }
@@ -106,7 +106,7 @@ protected:
     }
 
     fw::ComPtr<IHBXApplication> app;
-    fw::ObjectPtr<PickRecorder> sink;
+    fw::ObjectPtr<zqtest::RecordingSink> sink;
     fw::ComPtr<IZQPickControler2> controler;
 };
 
@@ -142,7 +142,7 @@ TEST_F(PickControler, ActivationOffersTheDefaultViewersAndTakesTheFocusOnce) {
                                         kRoles + "(\"Qiv Tree Viewer\")", kAdd + "()",
                                         kRoles + "(\"Task Inventory Viewer\")", kTakeFocus + "(object)"}));
     EXPECT_NE(hostsimFocusCookie(), 0u);
-    EXPECT_EQ(sink->events, Events{});
+    EXPECT_EQ(sink->Log(), Events{});
 }
 
 TEST_F(PickControler, APickFiresPickedOnceWithTheHostsSelectionInfo) {
@@ -164,9 +164,10 @@ TEST_F(PickControler, APickFiresPickedOnceWithTheHostsSelectionInfo) {
     ASSERT_EQ(controler->activate(app.get()), S_OK);
     ASSERT_TRUE(hostsimPick(ApiId("part_1")));
     ASSERT_TRUE(hostsimPickNothing());
-    EXPECT_EQ(sink->events, (Events{"Picked part_1", "Picked -"}));
+    EXPECT_EQ(sink->Log(), (Events{"Picked(part_1)", "Picked(-)"}));
     ASSERT_EQ(spy->delivered.size(), 2u);
-    for (size_t i = 0; i < 2; ++i) EXPECT_TRUE(fw::SameObject(sink->infos[i].get(), spy->delivered[i].get()));
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_TRUE(fw::SameObject(sink->Calls().at(i).args.at(0).get().punkVal, spy->delivered[i].get()));
     EXPECT_EQ(point->Unadvise(cookie), S_OK);
 }
 
@@ -180,14 +181,14 @@ TEST_F(PickControler, TransientPicksAreDroppedUnlessAllowedAndTheModellingScopeD
         const char* failing;
         Events expected;
     } cases[] = {
-        {"persistent object", "part_1", {}, false, nullptr, {"Picked part_1"}},
+        {"persistent object", "part_1", {}, false, nullptr, {"Picked(part_1)"}},
         {"transient object", "part_1", {{"part_1", false}}, false, nullptr, {}},
-        {"transient object, allowed", "part_1", {{"part_1", false}}, true, nullptr, {"Picked part_1"}},
-        {"transient object in a persistent scope", "fixture_tmp", {}, false, nullptr, {"Picked fixture_tmp"}},
+        {"transient object, allowed", "part_1", {{"part_1", false}}, true, nullptr, {"Picked(part_1)"}},
+        {"transient object in a persistent scope", "fixture_tmp", {}, false, nullptr, {"Picked(fixture_tmp)"}},
         {"persistent object in a transient scope", "fixture_tmp", {{"fixture_tmp", true}, {"scope", false}}, false,
          nullptr, {}},
         {"persistence unknown", "part_1", {{"part_1", false}}, false, "apiObjGetPersistenceState",
-         {"Picked part_1"}},
+         {"Picked(part_1)"}},
         {"scope type unknown", "fixture_tmp", {}, false, "apiObjGetType", {}},
     };
     for (const auto& c : cases) {
@@ -196,13 +197,13 @@ TEST_F(PickControler, TransientPicksAreDroppedUnlessAllowedAndTheModellingScopeD
         ASSERT_TRUE(hostsimLoadScene(WeldCellPath(), error)) << error;
         for (const auto& [id, persistent] : c.persistence) ASSERT_TRUE(hostsimSetPersistent(ApiId(id), persistent));
         if (c.failing) hostsimSetFailure(c.failing);
-        fw::ObjectPtr<PickRecorder> recorder;
-        ASSERT_EQ(fw::MakeObject<PickRecorder>(recorder), S_OK);
+        fw::ObjectPtr<zqtest::RecordingSink> recorder;
+        ASSERT_EQ(MakePickRecorder(recorder), S_OK);
         auto picking = NewControler(recorder.get());
         ASSERT_EQ(picking->EnablePickOfTransientObj(c.allowTransient ? 1 : 0), S_OK);
         ASSERT_EQ(picking->activate(app.get()), S_OK);
         ASSERT_TRUE(hostsimPick(ApiId(c.picked)));
-        EXPECT_EQ(recorder->events, c.expected);
+        EXPECT_EQ(recorder->Log(), c.expected);
     }
 }
 
@@ -217,54 +218,54 @@ TEST_F(PickControler, EachPickArrivesOnceAfterEveryReactivation) {
     ASSERT_TRUE(hostsimTakeFocusAway());
     ASSERT_EQ(controler->activate(app.get()), S_OK);
     ASSERT_TRUE(hostsimPick(ApiId("part_2")));
-    EXPECT_EQ(sink->events, (Events{"Picked part_1", "Deactivated", "Picked part_2"}));
+    EXPECT_EQ(sink->Log(), (Events{"Picked(part_1)", "Deactivated", "Picked(part_2)"}));
 }
 
 TEST_F(PickControler, AnInactiveControlerHearsNothingWhileAnotherHoldsTheFocus) {
     ASSERT_EQ(controler->activate(app.get()), S_OK);
     ASSERT_EQ(controler->deactivate(), S_OK);  // still advised on the host's selection events
-    fw::ObjectPtr<PickRecorder> otherSink;
-    ASSERT_EQ(fw::MakeObject<PickRecorder>(otherSink), S_OK);
+    fw::ObjectPtr<zqtest::RecordingSink> otherSink;
+    ASSERT_EQ(MakePickRecorder(otherSink), S_OK);
     auto other = NewControler(otherSink.get());
     ASSERT_EQ(other->activate(app.get()), S_OK);
     ASSERT_TRUE(hostsimPick(ApiId("gun_1")));
-    EXPECT_EQ(sink->events, Events{});
-    EXPECT_EQ(otherSink->events, Events{"Picked gun_1"});
+    EXPECT_EQ(sink->Log(), Events{});
+    EXPECT_EQ(otherSink->Log(), Events{"Picked(gun_1)"});
 
     // Taking the focus from another holder deactivates that one.
     ASSERT_EQ(controler->activate(app.get()), S_OK);
-    EXPECT_EQ(otherSink->events, (Events{"Picked gun_1", "Deactivated"}));
+    EXPECT_EQ(otherSink->Log(), (Events{"Picked(gun_1)", "Deactivated"}));
 }
 
 TEST_F(PickControler, ASinkMayUnadviseItselfDuringDeactivated) {
-    fw::ObjectPtr<PickRecorder> later;
-    ASSERT_EQ(fw::MakeObject<PickRecorder>(later), S_OK);
-    ASSERT_EQ(later->AdviseOn(controler.get()), S_OK);
-    sink->onDeactivated = [&] { EXPECT_EQ(sink->Unadvise(), S_OK); };
+    fw::ObjectPtr<zqtest::RecordingSink> later;
+    ASSERT_EQ(MakePickRecorder(later), S_OK);
+    ASSERT_EQ(later->Advise(controler.get()), S_OK);
+    sink->On(kDeactivated, [&] { EXPECT_EQ(sink->Unadvise(), S_OK); });
 
     ASSERT_EQ(controler->activate(app.get()), S_OK);
     ASSERT_TRUE(hostsimTakeFocusAway());
     EXPECT_FALSE(hostsimPick(ApiId("part_1")));
     ASSERT_EQ(controler->activate(app.get()), S_OK);
     ASSERT_TRUE(hostsimPick(ApiId("part_1")));
-    EXPECT_EQ(sink->events, Events{"Deactivated"});
-    EXPECT_EQ(later->events, (Events{"Deactivated", "Picked part_1"}));
+    EXPECT_EQ(sink->Log(), Events{"Deactivated"});
+    EXPECT_EQ(later->Log(), (Events{"Deactivated", "Picked(part_1)"}));
 }
 
 TEST_F(PickControler, ASinkMayActivateAgainFromDeactivated) {
-    sink->onDeactivated = [&] { EXPECT_EQ(controler->activate(app.get()), S_OK); };
+    sink->On(kDeactivated, [&] { EXPECT_EQ(controler->activate(app.get()), S_OK); });
     ASSERT_EQ(controler->activate(app.get()), S_OK);
     ASSERT_TRUE(hostsimTakeFocusAway());
     ASSERT_TRUE(hostsimPick(ApiId("part_1")));
-    EXPECT_EQ(sink->events, (Events{"Deactivated", "Picked part_1"}));
-    sink->onDeactivated = nullptr;  // the final release deactivates once more
+    EXPECT_EQ(sink->Log(), (Events{"Deactivated", "Picked(part_1)"}));
+    sink->On(kDeactivated, nullptr);  // the final release deactivates once more
 }
 
 TEST_F(PickControler, ASinkMayReleaseTheControlerDuringPicked) {
-    sink->onPicked = [&] { controler.reset(); };
+    sink->On(kPicked, [&] { controler.reset(); });
     ASSERT_EQ(controler->activate(app.get()), S_OK);
     ASSERT_TRUE(hostsimPick(ApiId("part_1")));
-    EXPECT_EQ(sink->events, (Events{"Picked part_1", "Deactivated"}));
+    EXPECT_EQ(sink->Log(), (Events{"Picked(part_1)", "Deactivated"}));
     EXPECT_EQ(hostsimFocusCookie(), 0u);
 }
 
@@ -272,8 +273,8 @@ TEST_F(PickControler, FinalReleaseWhileActiveDeactivatesAndLeavesNothingBehind) 
     // The aggregated form too: the outer object's last release ends the controller.
     for (const bool aggregated : {false, true}) {
         SCOPED_TRACE(aggregated ? "aggregated" : "standalone");
-        fw::ObjectPtr<PickRecorder> recorder;
-        ASSERT_EQ(fw::MakeObject<PickRecorder>(recorder), S_OK);
+        fw::ObjectPtr<zqtest::RecordingSink> recorder;
+        ASSERT_EQ(MakePickRecorder(recorder), S_OK);
         fw::ComPtr<IUnknown> object;
         if (aggregated) {
             object = AggregatedControler();
@@ -281,11 +282,11 @@ TEST_F(PickControler, FinalReleaseWhileActiveDeactivatesAndLeavesNothingBehind) 
             object = NewControler(nullptr);
         }
         ASSERT_TRUE(object);
-        ASSERT_EQ(recorder->AdviseOn(object.get()), S_OK);
+        ASSERT_EQ(recorder->Advise(object.get()), S_OK);
         ASSERT_EQ(object.try_query<IZQPickControler>()->activate(app.get()), S_OK);
         ASSERT_TRUE(hostsimPick(ApiId("part_1")));
         object.reset();
-        EXPECT_EQ(recorder->events, (Events{"Picked part_1", "Deactivated"}));
+        EXPECT_EQ(recorder->Log(), (Events{"Picked(part_1)", "Deactivated"}));
         EXPECT_EQ(hostsimFocusCookie(), 0u);
     }
     controler.reset();
@@ -332,7 +333,7 @@ TEST_F(PickControler, GivenProvidersReplaceTheDefaults) {
     EXPECT_EQ(CallsOf({kRoles, kRemoveAll, kAdd}),
               (std::vector<std::string>{kRoles + "(\"Object Tree\")", kRemoveAll + "()", kAdd + "()"}));
     ASSERT_TRUE(hostsimPick(ApiId("part_1")));
-    EXPECT_EQ(sink->events, Events{"Picked part_1"});
+    EXPECT_EQ(sink->Log(), Events{"Picked(part_1)"});
 }
 
 TEST_F(PickControler, NullProvidersAreRefusedYetEndTheDefaults) {
@@ -360,7 +361,7 @@ TEST_F(PickControler, HostFailuresAnswerTheCallerAndTheDefaultsAreNotRetried) {
     EXPECT_EQ(hostsimCallCount(kRoles), 4);
     EXPECT_EQ(hostsimCallCount(kTakeFocus), 1);
     ASSERT_TRUE(hostsimPick(ApiId("part_1")));  // no viewer offered, the focus still holds
-    EXPECT_EQ(sink->events, Events{"Picked part_1"});
+    EXPECT_EQ(sink->Log(), Events{"Picked(part_1)"});
 }
 
 }  // namespace
