@@ -11,6 +11,7 @@
 #include "multilist/CZQColumnParams.h"
 #include "multilist/CZQColumnParamsCollection.h"
 #include "multilist/CZQMultiListDescription.h"
+#include "naming/CZQNameCombo.h"
 #include "naming/CZQNameEdit.h"
 #include "naming/CZQPickControler.h"
 #include "validators/CZQMirvexValidator.h"
@@ -44,7 +45,7 @@ constexpr fw::CreatorFn kNewOpTarCreator = fw::CreatorFor<CZQNewOpTarValidator>;
 fw::ObjectMapEntry g_map[] = {
     /*  0 CZQGridVec1D */ {CLSID_ZQGridVec1D, 103, Aggregatable, nullptr},
     /*  1 CZQGridVec3D */ {CLSID_ZQGridVec3D, 106, Aggregatable, nullptr},
-    /*  2 CZQNameCombo */ {CLSID_ZQNameCombo, 112, Aggregatable, nullptr},
+    /*  2 CZQNameCombo */ {CLSID_ZQNameCombo, 112, Aggregatable, fw::CreatorFor<CZQNameCombo>},
     /*  3 CZQNameEdit */ {CLSID_ZQNameEdit, 114, Aggregatable, fw::CreatorFor<CZQNameEdit>},
     /*  4 CZQPickControler */ {CLSID_ZQPickControler, 116, Aggregatable, fw::CreatorFor<CZQPickControler>},
     /*  5 CZQFrameCombo */ {CLSID_ZQFrameCombo, 118, NotAggregatable, nullptr},
