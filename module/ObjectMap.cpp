@@ -13,6 +13,7 @@
 #include "multilist/CZQMultiListDescription.h"
 #include "naming/CZQNameCombo.h"
 #include "naming/CZQNameEdit.h"
+#include "naming/CZQOpNameCombo.h"
 #include "naming/CZQPickControler.h"
 #include "validators/CZQMirvexValidator.h"
 #include "validators/CZQNewMirvexObjValidator.h"
@@ -73,7 +74,7 @@ fw::ObjectMapEntry g_map[] = {
     /* 27 CZQConnectedObjectTypeValidator */ {CLSID_ZQConnectedObjectTypeValidator, 156, Aggregatable, fw::CreatorFor<CZQConnectedObjectTypeValidator>},
     /* 28 CCoZQOperationRelationValidator */ {CLSID_CoZQOperationRelationValidator, 158, Aggregatable, fw::CreatorFor<CCoZQOperationRelationValidator>},
     /* 29 CZQNewOpTarValidator */ {CLSID_ZQNewOpTarValidator, 160, NotAggregatable, kNewOpTarCreator},
-    /* 30 CZQOpNameCombo */ {CLSID_ZQOpNameCombo, 248, Aggregatable, nullptr},
+    /* 30 CZQOpNameCombo */ {CLSID_ZQOpNameCombo, 248, Aggregatable, fw::CreatorFor<CZQOpNameCombo>},
     /* 31 CZQSimulatedObjectForNewOperationValidator */ {CLSID_ZQSimulatedObjectForNewOperationValidator, 253, NotAggregatable, fw::CreatorFor<CZQSimulatedObjectForNewOperationValidator>},
 };
 static_assert(std::size(g_map) == 32);
