@@ -1,12 +1,10 @@
 #include "naming/CZQNameCombo.h"
 
-#include "HostWindows.h"
-#include "common/CZQPickSinkRelay.h"
-#include "common/WindowUtils.h"
 #include "framework/Hresult.h"
 #include "framework/ModuleState.h"
 #include "gridkit/CGXComboBox.h"
 #include "naming/CZQNameComboWnd.h"
+#include "naming/NameControlUtils.h"
 #include "resources/resource.h"
 
 namespace {
@@ -14,14 +12,6 @@ namespace {
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kDisabledGrey = RGB(192, 192, 192);
 const CGXRange kCell(1, 1);
-
-// The grid's read-only lock lifted for one write of our own.
-template <class Write>
-void WriteUnlocked(CZQNameComboWnd& grid, Write&& write) {
-    grid.GetParam()->SetLockReadOnly(FALSE);
-    write();
-    grid.GetParam()->SetLockReadOnly(TRUE);
-}
 
 }  // namespace
 
@@ -31,33 +21,28 @@ CZQNameCombo::CZQNameCombo()
 CZQNameCombo::~CZQNameCombo() = default;
 
 HRESULT CZQNameCombo::FinalConstruct() {
-    FW_RETURN_IF_FAILED(fw::MakeObject<CZQPickSinkRelay>(m_pPickSink, static_cast<IZQPickControlerEvents*>(this)));
+    FW_RETURN_IF_FAILED(m_pick.Create(static_cast<IZQPickControlerEvents*>(this)));
     return CompositeControlBase::FinalConstruct();
 }
 
 void CZQNameCombo::FinalRelease() {
     fw::ModuleState state;
     // The controller's events no longer reach this object.
-    if (m_pPickSink) m_pPickSink->Detach();
+    m_pick.Detach();
     CompositeControlBase::FinalRelease();  // the dialog goes first: WM_DESTROY restores the selection
     // Released while waiting for a pick without a dialog: the host's focus and the
     // controller's advise end here all the same.
     (void)restoreSelection();
-    (void)m_pickEvents.reset();
-    m_pPickControler.reset();
+    m_pick.Release();
     m_pApp.reset();
     m_pValidator.reset();
     m_pObj.reset();
-    m_pErrorWnd.reset();
+    m_errorText.Reset();
     m_pWnd.reset();
 }
 
 HRESULT CZQNameCombo::QueryInterfaceExtra(REFIID riid, void** ppv) {
-    if (riid != DIID__IZQPickControlerEvents) return E_NOINTERFACE;
-    auto* sink = static_cast<IZQPickControlerEvents*>(this);
-    sink->AddRef();
-    *ppv = sink;
-    return S_OK;
+    return QueryPickEvents(riid, ppv);
 }
 
 std::span<const fw::MessageEntry<CZQNameCombo>> CZQNameCombo::MessageMap() {
@@ -84,9 +69,7 @@ STDMETHODIMP CZQNameCombo::InterfaceSupportsErrorInfo(REFIID riid) {
 std::optional<LRESULT> CZQNameCombo::OnInitDialog(WPARAM, LPARAM) {
     m_pWnd = std::make_unique<CZQNameComboWnd>();
     if (!m_pWnd->SubclassDlgItem(IDC_GRID, WindowHandle())) m_pWnd.reset();
-    m_pErrorWnd = CreateErrorTextWindow(WindowHandle());
-    m_bErrorShown = false;
-    m_bErrorAnchored = false;
+    m_errorText.Make(WindowHandle());
     if (m_pWnd) {
         m_pWnd->Initialize(this);
         // Entries and a name given before the control was placed.
@@ -104,41 +87,38 @@ std::optional<LRESULT> CZQNameCombo::OnInitDialog(WPARAM, LPARAM) {
 std::optional<LRESULT> CZQNameCombo::OnSize(WPARAM, LPARAM) {
     Layout();
     // A control that grows or shrinks in place gets no WM_MOVE: the text keeps to its bottom.
-    PlaceErrorWindow();
+    m_errorText.Place(WindowHandle());
     return 0;
 }
 
 std::optional<LRESULT> CZQNameCombo::OnMove(WPARAM, LPARAM) {
-    PlaceErrorWindow();
+    m_errorText.Place(WindowHandle());
     return 0;
 }
 
 std::optional<LRESULT> CZQNameCombo::OnShowWindow(WPARAM wParam, LPARAM) {
     // Sent before the change: the control's own visibility is the message's.
-    UpdateErrorWindow(wParam != 0);
+    m_errorText.Update(wParam != 0, WindowHandle());
     return std::nullopt;
 }
 
 std::optional<LRESULT> CZQNameCombo::OnDestroy(WPARAM, LPARAM) {
     (void)restoreSelection();
     // The text window lives in the container's window, which outlives this dialog.
-    m_pErrorWnd.reset();
-    m_bErrorShown = false;
+    m_errorText.Reset();
     return 0;
 }
 
 std::optional<LRESULT> CZQNameCombo::OnAnchorError(WPARAM, LPARAM lParam) {
     const HWND anchor = reinterpret_cast<HWND>(lParam);
     if (!anchor || !::IsWindow(anchor)) return 0;
-    m_pErrorWnd = CreateErrorTextWindow(anchor);
-    m_bErrorShown = false;
-    m_bErrorAnchored = true;
+    m_errorText.MakeAnchored(anchor);
     return 0;
 }
 
 std::optional<LRESULT> CZQNameCombo::OnPlaceError(WPARAM, LPARAM lParam) {
     // Signed: a control scrolled left or up of its dialog has negative coordinates.
-    if (m_pErrorWnd) m_pErrorWnd->PlaceWindow(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+    m_errorText.PlaceAt(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
     return 0;
 }
 
@@ -150,81 +130,32 @@ std::optional<LRESULT> CZQNameCombo::OnDisableByReadOnly(WPARAM, LPARAM lParam) 
 CZQNameComboWnd* CZQNameCombo::Grid() const { return m_pWnd && m_pWnd->GetSafeHwnd() ? m_pWnd.get() : nullptr; }
 
 void CZQNameCombo::Layout() {
-    CZQNameComboWnd* grid = Grid();
-    if (!grid || !WindowHandle()) return;
-    RECT client{};
-    ::GetClientRect(WindowHandle(), &client);
-    ::MoveWindow(grid->GetSafeHwnd(), client.left, client.top, client.right - client.left,
-                 client.bottom - client.top, TRUE);
-    grid->SetRowHeight(1, 1, client.bottom - client.top);
-    grid->SetColWidth(1, 1, client.right - client.left);
-}
-
-void CZQNameCombo::PlaceErrorWindow() {
-    if (!m_pErrorWnd || m_bErrorAnchored || !WindowHandle()) return;
-    RECT r{};
-    GetControlRectInDialog(&r, WindowHandle());
-    m_pErrorWnd->PlaceWindow(POINT{r.left, r.bottom});
+    if (CZQNameComboWnd* grid = Grid(); grid && WindowHandle()) LayoutOneCellGrid(WindowHandle(), *grid);
 }
 
 std::string CZQNameCombo::GetCellText() const {
     CZQNameComboWnd* grid = Grid();
-    if (!grid) return m_strText;
-    if (grid->IsCurrentCell(1, 1)) {
-        if (CGXControl* editor = grid->GetCurrentCellControl(); editor && editor->IsActive()) {
-            std::string live;
-            editor->GetCurrentText(live);
-            return live;
-        }
-    }
-    return grid->GetValueRowCol(1, 1);
+    return grid ? ReadOneCellText(*grid) : m_strText;
 }
 
 void CZQNameCombo::SetCellText(const std::string& text) {
     if (CZQNameComboWnd* grid = Grid())
-        WriteUnlocked(*grid, [&] { grid->SetValueRange(kCell, text, gxOverride, GX_SMART); });
+        WriteUnlocked(*grid, TRUE, [&] { grid->SetValueRange(kCell, text, gxOverride, GX_SMART); });
 }
 
 void CZQNameCombo::SetCellInterior(COLORREF colour) {
     if (CZQNameComboWnd* grid = Grid())
-        WriteUnlocked(*grid, [&] { grid->SetStyleRange(kCell, CGXStyle().SetInterior(colour), gxOverride, GX_SMART); });
+        WriteUnlocked(*grid, TRUE, [&] { grid->SetStyleRange(kCell, CGXStyle().SetInterior(colour), gxOverride, GX_SMART); });
 }
 
 void CZQNameCombo::SetPickFieldColour() {
-    if (!m_pApp) return;
-    fw::ComPtr<IHostOptions> options;
-    if (FAILED(m_pApp->GetHBXObject(fw::Bstr(L"Options").get(), IID_IHostOptions, options.put_unknown())) ||
-        !options)
-        return;
-    DWORD colour = 0;
-    if (SUCCEEDED(options->GetColorByName(fw::Bstr(L"Pick Field").get(), &colour))) SetCellInterior(colour);
+    if (COLORREF colour = 0; ReadPickFieldColour(m_pApp.get(), colour)) SetCellInterior(colour);
 }
 
 void CZQNameCombo::ResetCellColour() { SetCellInterior(m_bDisabled ? kDisabledGrey : kWhite); }
 
-bool CZQNameCombo::IsControlVisible() const {
-    return WindowHandle() && (::GetWindowLongPtrA(WindowHandle(), GWL_STYLE) & WS_VISIBLE);
-}
-
-void CZQNameCombo::ShowErrorWindow(bool show) {
-    m_bErrorShown = show;
-    UpdateErrorWindow(IsControlVisible());
-}
-
-void CZQNameCombo::UpdateErrorWindow(bool controlVisible) {
-    if (!m_pErrorWnd) return;
-    const bool visible = m_bErrorShown && controlVisible;
-    // Placed at every showing: a form that moves the control's container moves no control.
-    if (visible) PlaceErrorWindow();
-    m_pErrorWnd->ShowWindow(visible ? SW_SHOWNA : SW_HIDE);
-}
-
-void CZQNameCombo::SetErrorText(BSTR text) {
-    if (m_pErrorWnd) m_pErrorWnd->SetText(fw::NarrowFromBstr(text).c_str());
-}
-
 void CZQNameCombo::ClearRejectedText() {
-    if (!m_pErrorWnd || !m_bErrorShown) return;
+    if (!m_errorText || !m_errorText.Shown()) return;
     if (!GetCellText().empty()) (void)setString(nullptr);
     ShowErrorWindow(false);
 }
@@ -239,7 +170,7 @@ void CZQNameCombo::AppendEntryToGrid(const std::string& text) {
     const std::string list = style.GetIncludeChoiceList() && !style.GetChoiceList().empty()
                                  ? style.GetChoiceList() + "\n" + text
                                  : text;
-    WriteUnlocked(*grid, [&] { grid->SetStyleRange(kCell, CGXStyle().SetChoiceList(list), gxOverride, GX_SMART); });
+    WriteUnlocked(*grid, TRUE, [&] { grid->SetStyleRange(kCell, CGXStyle().SetChoiceList(list), gxOverride, GX_SMART); });
     grid->AddString(text);
 }
 
@@ -260,7 +191,7 @@ STDMETHODIMP CZQNameCombo::Clear() {
         // All four places, whatever the texts hold (empty, or a line feed).
         if (CZQNameComboWnd* grid = Grid()) {
             for (size_t i = m_names.size(); i-- > 0;) grid->DeleteString(static_cast<int>(i));
-            WriteUnlocked(*grid, [&] { grid->SetStyleRange(kCell, CGXStyle().SetChoiceList(""), gxOverride, GX_SMART); });
+            WriteUnlocked(*grid, TRUE, [&] { grid->SetStyleRange(kCell, CGXStyle().SetChoiceList(""), gxOverride, GX_SMART); });
         }
         m_ids.clear();
         m_names.clear();
@@ -300,7 +231,7 @@ void CZQNameCombo::ValidateText(long& status) {
     const fw::Bstr name = fw::Bstr::FromNarrow(m_strText);
     fw::Bstr error;
     (void)m_pValidator->ValidateName(name.get(), &status, error.receive());
-    SetErrorText(error.get());
+    m_errorText.SetText(error.get());
 }
 
 void CZQNameCombo::ReplaceObjectFromText() {
@@ -427,7 +358,7 @@ STDMETHODIMP CZQNameCombo::EnableWindow(long bEnable) {
             if (m_bDisableByReadOnly) style.SetReadOnly(!bEnable);
             else style.SetEnabled(bEnable);
             style.SetInterior(bEnable ? kWhite : kDisabledGrey);
-            WriteUnlocked(*grid, [&] { grid->SetStyleRange(kCell, style, gxOverride, GX_SMART); });
+            WriteUnlocked(*grid, TRUE, [&] { grid->SetStyleRange(kCell, style, gxOverride, GX_SMART); });
         }
         m_bEnabled = bEnable;
         return S_OK;
@@ -444,26 +375,6 @@ STDMETHODIMP CZQNameCombo::IsWindowEnabled(long* bIsEnabled) {
 
 // ---------------------------------------------------------------- picking
 
-HRESULT CZQNameCombo::EnsurePickControler() {
-    if (m_pPickControler) return S_OK;
-    return ::CoCreateInstance(CLSID_ZQPickControler, nullptr, CLSCTX_INPROC_SERVER, IID_IZQPickControler2,
-                              m_pPickControler.put_void());
-}
-
-HRESULT CZQNameCombo::AdvisePickControler() {
-    if (m_pickEvents) return S_OK;
-    // A failed creation or advise leaves no connection: the next setFocus tries again.
-    FW_RETURN_IF_FAILED(EnsurePickControler());
-    return m_pickEvents.Advise(m_pPickControler.get(), DIID__IZQPickControlerEvents,
-                               static_cast<IZQPickControlerEvents*>(m_pPickSink.get()));
-}
-
-HRESULT CZQNameCombo::UnadvisePickControler() {
-    // Empty before the controller is called, which may call back into us.
-    const HRESULT hr = m_pickEvents.reset();
-    return hr == S_FALSE ? S_OK : hr;
-}
-
 STDMETHODIMP CZQNameCombo::setFocus() {
     return fw::ComCall([&]() -> HRESULT {
         if (CZQNameComboWnd* grid = Grid()) {
@@ -475,22 +386,22 @@ STDMETHODIMP CZQNameCombo::setFocus() {
             }
         }
         ApplyCommandPickLevel();
-        if (m_pErrorWnd) m_pErrorWnd->Invalidate();
+        m_errorText.Invalidate();
         if (!m_bExistObj || m_bDisabled || !m_pApp) return S_OK;
         SetPickFieldColour();
-        const HRESULT hr = AdvisePickControler();
-        if (hr == S_OK && m_pPickControler) (void)m_pPickControler->activate(m_pApp.get());
+        const HRESULT hr = m_pick.Advise();
+        if (hr == S_OK && m_pick.Controler()) (void)m_pick.Controler()->activate(m_pApp.get());
         return hr;
     });
 }
 
 STDMETHODIMP CZQNameCombo::restoreSelection() {
     return fw::ComCall([&]() -> HRESULT {
-        if (m_bExistObj && m_pPickControler) {
+        if (m_bExistObj && m_pick.Controler()) {
             ClearRejectedText();
-            (void)m_pPickControler->deactivate();
+            (void)m_pick.Controler()->deactivate();
             ResetCellColour();
-            (void)UnadvisePickControler();
+            (void)m_pick.Unadvise();
         }
         RestorePickLevel();
         return S_OK;
@@ -499,16 +410,16 @@ STDMETHODIMP CZQNameCombo::restoreSelection() {
 
 STDMETHODIMP CZQNameCombo::setCursor(IPicture* pIPicture) {
     return fw::ComCall([&]() -> HRESULT {
-        FW_RETURN_IF_FAILED(EnsurePickControler());
-        (void)m_pPickControler->setCursor(pIPicture);
+        FW_RETURN_IF_FAILED(m_pick.EnsureControler());
+        (void)m_pick.Controler()->setCursor(pIPicture);
         return S_OK;
     });
 }
 
 STDMETHODIMP CZQNameCombo::SetPickProviders(IDispatchCollection* pTempSelectionClients) {
     return fw::ComCall([&]() -> HRESULT {
-        if (FAILED(EnsurePickControler())) return E_FAIL;
-        return m_pPickControler->SetPickProviders(pTempSelectionClients);
+        if (FAILED(m_pick.EnsureControler())) return E_FAIL;
+        return m_pick.Controler()->SetPickProviders(pTempSelectionClients);
     });
 }
 
@@ -524,11 +435,8 @@ STDMETHODIMP CZQNameCombo::put_commandPickLevel(long newVal) { return CZQControl
 
 STDMETHODIMP CZQNameCombo::Picked(IHBXSelectionInfo* pInfo) {
     return fw::ComCall([&]() -> HRESULT {
-        if (!Grid() || m_bDisabled || !pInfo) return S_OK;
-        fw::ComPtr<IHBXPickInfo> last;
-        if (FAILED(pInfo->GetLastPickInfo(last.put())) || !last) return S_OK;
         fw::ComPtr<IMORBComparable> candidate;
-        if (!GetSingleSelectedComparable(pInfo, candidate) && last->GetObj(candidate.put()) != S_OK) return S_OK;
+        if (!Grid() || m_bDisabled || !PickedObject(pInfo, candidate)) return S_OK;
 
         long valid = 0;
         fw::Bstr error;
@@ -544,7 +452,7 @@ STDMETHODIMP CZQNameCombo::Picked(IHBXSelectionInfo* pInfo) {
             m_strText.clear();
             SetCellText(m_strText);
             m_pObj.reset();
-            if (!error.empty()) SetErrorText(error.get());
+            if (!error.empty()) m_errorText.SetText(error.get());
             ShowErrorWindow(!error.empty());
         }
         Fire_Pick(pInfo);
@@ -556,7 +464,7 @@ STDMETHODIMP CZQNameCombo::Deactivated() {
     return fw::ComCall([&]() -> HRESULT {
         ClearRejectedText();
         ResetCellColour();
-        const HRESULT hr = UnadvisePickControler();
+        const HRESULT hr = m_pick.Unadvise();
         RestorePickLevel();
         return hr;
     });

@@ -18,12 +18,11 @@
 #include "common/CZQPickSinkDispatch.h"
 #include "framework/Bstr.h"
 #include "framework/CompositeControl.h"
-#include "framework/Connection.h"
 #include "framework/Dispatch.h"
+#include "naming/CZQErrorText.h"
+#include "naming/CZQPickConnection.h"
 
-class CLSQTextWindow;
 class CZQNameComboWnd;
-class CZQPickSinkRelay;
 
 // Messages of the control's dialog for a control that hosts it.
 inline constexpr UINT kNameComboAnchorError = WM_USER + 1;     // lParam: the window the error text goes under
@@ -104,16 +103,7 @@ private:
     // White, or grey while disabled.
     void ResetCellColour();
     void ClearRejectedText();
-    // The error text window to the control's bottom-left corner in its dialog parent,
-    // unless a hosting control places it.
-    void PlaceErrorWindow();
-    void ShowErrorWindow(bool show);
-    void UpdateErrorWindow(bool controlVisible);
-    bool IsControlVisible() const;
-    void SetErrorText(BSTR text);
-    HRESULT EnsurePickControler();
-    HRESULT AdvisePickControler();
-    HRESULT UnadvisePickControler();
+    void ShowErrorWindow(bool show) { m_errorText.Show(show, WindowHandle()); }
     // Reads the cell into m_strText and asks the validator; the error text follows.
     void ValidateText(long& status);
     // m_pObj becomes the object the validator makes from m_strText, or null.
@@ -133,14 +123,9 @@ private:
     std::vector<ApiId> m_ids;
     std::vector<fw::Bstr> m_names;
     fw::ComPtr<IHBXApplication> m_pApp;
-    fw::ComPtr<IZQPickControler2> m_pPickControler;
-    // What the controller holds in place of this object (see CZQPickSinkRelay), and its advise.
-    fw::ObjectPtr<CZQPickSinkRelay> m_pPickSink;
-    fw::Connection m_pickEvents;
+    CZQPickConnection m_pick;
     fw::ComPtr<IZQTypeValidator> m_pValidator;
-    std::unique_ptr<CLSQTextWindow> m_pErrorWnd;
-    bool m_bErrorShown = false;     // shown while the control is
-    bool m_bErrorAnchored = false;  // under a hosting control's window: it places the text
+    CZQErrorText m_errorText;  // under this control, or under a hosting control's window
     bool m_bExistObj = true;
     fw::ComPtr<IMORBComparable> m_pObj;
     long m_bEnabled = TRUE;

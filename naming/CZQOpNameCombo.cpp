@@ -40,11 +40,7 @@ void CZQOpNameCombo::FinalRelease() {
 }
 
 HRESULT CZQOpNameCombo::QueryInterfaceExtra(REFIID riid, void** ppv) {
-    if (riid != DIID__IZQPickControlerEvents) return E_NOINTERFACE;
-    auto* sink = static_cast<IZQPickControlerEvents*>(this);
-    sink->AddRef();
-    *ppv = sink;
-    return S_OK;
+    return QueryPickEvents(riid, ppv);
 }
 
 std::span<const fw::MessageEntry<CZQOpNameCombo>> CZQOpNameCombo::MessageMap() {

@@ -29,6 +29,24 @@ inline fw::ComPtr<ITApiObj> ObjectOf(const char* id) {
     return fw::ComPtr<ITApiObj>::attach(reference);
 }
 
+// What a combo (a name combo or one that forwards to it) shows and holds.
+inline std::wstring StringOf(IZQNameCombo* combo) {
+    fw::Bstr text;
+    EXPECT_EQ(combo->getString(text.receive()), S_OK);
+    return std::wstring(text.view());
+}
+inline std::string HeldIdOf(IZQNameCombo* combo) {
+    fw::ComPtr<ITApiObj> object;
+    EXPECT_EQ(combo->get(object.put()), S_OK);
+    return IdOf(object.get());
+}
+// The error text window: a child of the control's dialog parent, or of a window around it.
+inline HWND ErrorWindowOf(HWND dialog) {
+    for (HWND w = ::GetParent(dialog); w; w = ::GetParent(w))
+        if (HWND text = ::FindWindowExA(w, nullptr, "HostTextWindow", nullptr)) return text;
+    return nullptr;
+}
+
 // A name combo in a frame of its own, events recorded, on the weld-cell scene.
 class NameComboTest : public WeldCell {
 protected:
@@ -79,22 +97,9 @@ protected:
         return combo->AddString(fw::Bstr(text).get(), object.get());
     }
 
-    std::wstring String() {
-        fw::Bstr text;
-        EXPECT_EQ(combo->getString(text.receive()), S_OK);
-        return std::wstring(text.view());
-    }
-    std::string HeldId() {
-        fw::ComPtr<ITApiObj> object;
-        EXPECT_EQ(combo->get(object.put()), S_OK);
-        return IdOf(object.get());
-    }
-    // A child of the control's dialog parent, or of a dialog around it.
-    HWND ErrorWindow() const {
-        for (HWND w = ::GetParent(dialog); w; w = ::GetParent(w))
-            if (HWND text = ::FindWindowExA(w, nullptr, "HostTextWindow", nullptr)) return text;
-        return nullptr;
-    }
+    std::wstring String() { return StringOf(combo.get()); }
+    std::string HeldId() { return HeldIdOf(combo.get()); }
+    HWND ErrorWindow() const { return ErrorWindowOf(dialog); }
     bool ErrorShown() const { return ErrorWindow() && ::IsWindowVisible(ErrorWindow()); }
     // The colour in the middle of the cell as it shows with its editor closed.
     COLORREF CellColour() {

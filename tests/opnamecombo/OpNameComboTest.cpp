@@ -45,22 +45,9 @@ protected:
     void Type(const std::string& text) {
         for (char c : text) ::SendMessageA(::GetFocus(), WM_CHAR, static_cast<unsigned char>(c), 1);
     }
-    std::wstring String() {
-        fw::Bstr text;
-        EXPECT_EQ(combo->getString(text.receive()), S_OK);
-        return std::wstring(text.view());
-    }
-    std::string HeldId() {
-        fw::ComPtr<ITApiObj> object;
-        EXPECT_EQ(combo->get(object.put()), S_OK);
-        return IdOf(object.get());
-    }
-    // The error text window, a child of this control's dialog parent.
-    HWND ErrorWindow() const {
-        for (HWND w = ::GetParent(dialog); w; w = ::GetParent(w))
-            if (HWND text = ::FindWindowExA(w, nullptr, "HostTextWindow", nullptr)) return text;
-        return nullptr;
-    }
+    std::wstring String() { return StringOf(combo.get()); }
+    std::string HeldId() { return HeldIdOf(combo.get()); }
+    HWND ErrorWindow() const { return ErrorWindowOf(dialog); }
     // A window's top-left and bottom-left corners in the error text window's parent.
     static RECT InErrorParent(HWND window, HWND errorWindow) {
         RECT r{};
