@@ -47,13 +47,14 @@ DemoForm::DemoForm(std::vector<SceneObject> objects, bool logToStdout)
     : m_objects(std::move(objects)), m_logToStdout(logToStdout) {}
 
 DemoForm::~DemoForm() {
+    m_combos.reset();
     (void)m_events.reset();  // going away: nothing to do on failure
     m_edit.reset();
     if (m_axWindow && ::IsWindow(m_axWindow)) ::DestroyWindow(m_axWindow);
 }
 
 HRESULT DemoForm::Create(IHBXApplication* app, std::string& error) {
-    DialogTemplate t(DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 250, 210);
+    DialogTemplate t(DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 380, 210);
     t.Item(kStaticAtom, kNameLabel, SS_LEFT, 7, 9, 50, 10);
     t.Item(kStaticAtom, kViewerLabel, SS_LEFT, 7, 44, 150, 10);
     t.Item(kListAtom, kViewerList, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 7, 55, 170, 62);
@@ -103,7 +104,10 @@ HRESULT DemoForm::Create(IHBXApplication* app, std::string& error) {
     FW_RETURN_IF_FAILED(fw::MakeObject<NameEditEventSink>(sink, *m_log));
     m_sink = fw::ComPtr<IUnknown>(sink->ControllingUnknown());
     FW_RETURN_IF_FAILED(m_events.Advise(m_control.get(), DIID__IZQNameEditEvents, m_sink.get()));
-    return m_edit->setApplication(app);
+    FW_RETURN_IF_FAILED(m_edit->setApplication(app));
+    // The combos in a column of their own, right of the name edit and the viewer.
+    m_combos = std::make_unique<DemoCombos>(form, *m_log);
+    return m_combos->Create(app, 255, 7, error);
 }
 
 HWND DemoForm::NameEditGrid() const {

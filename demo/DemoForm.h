@@ -1,12 +1,13 @@
 #pragma once
 // The demo's host form: a dialog over the simulated host holding a real ZQNameEdit in
-// atl.dll's container (AtlAxWin), a simulated viewer that lists the scene's objects with a
+// atl.dll's container (AtlAxWin), the two combos (DemoCombos), a simulated viewer that lists the scene's objects with a
 // "pick" button, and the event log pane.
 #include <windows.h>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "DemoCombos.h"
 #include "EventLog.h"
 #include "HostApi.h"
 #include "SceneObjects.h"
@@ -28,6 +29,7 @@ public:
     HWND Window() const { return m_form.get(); }
     IZQNameEdit2* NameEdit() const { return m_edit.get(); }
     EventLog& Log() { return *m_log; }
+    DemoCombos& Combos() { return *m_combos; }
 
     // What a user does, for the scripted scenario.
     void FocusNameEdit();
@@ -55,4 +57,5 @@ private:
     fw::ComPtr<IUnknown> m_sink;
     fw::Connection m_events;
     std::unique_ptr<EventLog> m_log;
+    std::unique_ptr<DemoCombos> m_combos;
 };

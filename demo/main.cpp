@@ -84,8 +84,10 @@ int Run(const Options& options) {
     case Options::Mode::Script:
         form.Log().Add("ZQControls demo: a ZQNameEdit on a host form, scene weld-cell");
         RunScenario(form, false);
+        form.Combos().RunScenario();
         break;
     case Options::Mode::Screenshot:
+        form.Combos().RunScenario();  // first: the name edit's refused name stays on screen
         RunScenario(form, true);
         form.RunMessageLoop(options.holdMs ? options.holdMs : 1);
         break;
