@@ -55,7 +55,11 @@ protected:
     void SetUp() override {
         WeldCell::SetUp();
         ASSERT_EQ(hostsimGetApplication(app.put()), S_OK);
-        host = std::make_unique<AxHost>(kNameComboClsid);
+        Place(std::make_unique<AxHost>(kNameComboClsid));
+    }
+    void Place(std::unique_ptr<AxHost> where) {
+        combo.reset();
+        host = std::move(where);
         ASSERT_EQ(host->created, S_OK);
         ASSERT_EQ(host->control->QueryInterface(IID_IZQNameCombo, combo.put_void()), S_OK);
         dialog = WindowOf(host->control.get());

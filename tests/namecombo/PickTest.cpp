@@ -109,5 +109,40 @@ TEST_F(PickTest, TheHostTakingTheFocusAwayEndsPicking) {
     EXPECT_EQ(String(), L"Bracket_L");
 }
 
+TEST_F(PickTest, TabLeavesTheControlAndEndsPickingInAModalFrame) {
+    constexpr WORD kEditAtom = 0x0081;
+    constexpr int kBefore = 1, kAfter = 3;
+    struct Case {
+        const char* name;
+        DWORD style;
+        int levelAfter;  // picking ends only within a modal frame
+    };
+    for (const Case& c : {Case{"modal frame", DS_MODALFRAME | WS_POPUP | WS_CAPTION, 1},
+                          Case{"modeless top-level", WS_POPUP, 2}}) {
+        SCOPED_TRACE(c.name);
+        DialogTemplate t(c.style | WS_VISIBLE, 240, 120);
+        t.Item(kEditAtom, kBefore, WS_TABSTOP | WS_BORDER, 10, 10, 60, 12);
+        t.Item(kEditAtom, kAfter, WS_TABSTOP | WS_BORDER, 10, 90, 60, 12);
+        const fw::UniqueWindow form(t.CreateModeless(nullptr));
+        auto where = std::make_unique<AxHost>(kNameComboClsid, form.get(), 0, RECT{10, 30, 210, 56});
+        ::SetWindowPos(where->axWindow, ::GetDlgItem(form.get(), kBefore), 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        Place(std::move(where));
+        ASSERT_EQ(combo->setApplication(app.get()), S_OK);
+        ASSERT_EQ(combo->put_commandPickLevel(3), S_OK);
+        FocusGrid();
+        ASSERT_EQ(ViewerLevel(), 2);
+        KeyDown(VK_TAB);
+        EXPECT_EQ(::GetFocus(), ::GetDlgItem(form.get(), kAfter));
+        EXPECT_EQ(ViewerLevel(), c.levelAfter);
+        // Every key reaches ProcessKeys, Tab included.
+        const auto log = recorder->Log();
+        EXPECT_NE(std::find(log.begin(), log.end(), "ProcessKeys(256, 9, 1, 0)"), log.end());
+        ASSERT_EQ(combo->restoreSelection(), S_OK);
+        combo.reset();
+        host.reset();
+    }
+}
+
 }  // namespace
 }  // namespace namecombo
