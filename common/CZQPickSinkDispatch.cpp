@@ -33,3 +33,11 @@ STDMETHODIMP CZQPickSinkDispatch::Invoke(DISPID id, REFIID riid, LCID, WORD, DIS
         }
     });
 }
+
+HRESULT CZQPickSinkDispatch::QueryPickEvents(REFIID riid, void** ppv) {
+    if (riid != DIID__IZQPickControlerEvents) return E_NOINTERFACE;
+    auto* sink = static_cast<IZQPickControlerEvents*>(this);
+    sink->AddRef();
+    *ppv = sink;
+    return S_OK;
+}

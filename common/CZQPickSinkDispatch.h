@@ -10,6 +10,10 @@ public:
     STDMETHODIMP Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                         EXCEPINFO* excep, UINT* argErr) override;
 
+    // The controller advises on its event dispinterface: answered with this sink, for the
+    // QueryInterfaceExtra of the class that holds it.
+    HRESULT QueryPickEvents(REFIID riid, void** ppv);
+
 protected:
     CZQPickSinkDispatch() = default;
     ~CZQPickSinkDispatch() = default;

@@ -1,11 +1,7 @@
 #include "common/CZQPickSinkRelay.h"
 
 HRESULT CZQPickSinkRelay::QueryInterfaceExtra(REFIID riid, void** ppv) {
-    if (riid != DIID__IZQPickControlerEvents) return E_NOINTERFACE;
-    auto* sink = static_cast<IZQPickControlerEvents*>(this);
-    sink->AddRef();
-    *ppv = sink;
-    return S_OK;
+    return QueryPickEvents(riid, ppv);
 }
 
 STDMETHODIMP CZQPickSinkRelay::Picked(IHBXSelectionInfo* pInfo) {

@@ -51,6 +51,7 @@ DemoForm::DemoForm(std::vector<SceneObject> objects, bool logToStdout)
     : m_objects(std::move(objects)), m_logToStdout(logToStdout) {}
 
 DemoForm::~DemoForm() {
+    m_combos.reset();
     m_nameList.reset();
     m_edit.reset();
     m_vec.reset();
@@ -75,21 +76,21 @@ HRESULT DemoForm::Place(const wchar_t* clsid, RECT where, const IID& events, std
 }
 
 HRESULT DemoForm::Create(IHBXApplication* app, std::string& error) {
-    DialogTemplate t(DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 480, 210);
+    DialogTemplate t(DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 500, 210);
     t.Item(kStaticAtom, kNameLabel, SS_LEFT, 7, 9, 50, 10);
-    t.Item(kStaticAtom, kLengthLabel, SS_LEFT, 185, 9, 60, 10);
+    t.Item(kStaticAtom, kLengthLabel, SS_LEFT, 7, 27, 52, 10);
     t.Item(kStaticAtom, kViewerLabel, SS_LEFT, 7, 44, 150, 10);
     t.Item(kListAtom, kViewerList, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 7, 55, 170, 62);
     t.Item(kButtonAtom, kPickButton, BS_PUSHBUTTON | WS_TABSTOP, 185, 55, 58, 14);
     t.Item(kStaticAtom, kLogLabel, SS_LEFT, 7, 122, 150, 10);
-    t.Item(kListAtom, kLogPane, WS_VSCROLL | WS_BORDER | LBS_NOSEL, 7, 133, 466, 70);
+    t.Item(kListAtom, kLogPane, WS_VSCROLL | WS_BORDER | LBS_NOSEL, 7, 133, 486, 70);
     m_form.reset(t.CreateModeless(nullptr, DialogProc, reinterpret_cast<LPARAM>(this)));
     if (!m_form) {
         error = "the form could not be created";
         return E_FAIL;
     }
     const HWND form = m_form.get();
-    ::SetWindowTextA(form, "ZQControls demo - name edit, length and name list over the simulated host");
+    ::SetWindowTextA(form, "ZQControls demo - the name controls and a length over the simulated host");
     ::SetDlgItemTextA(form, kNameLabel, "Object name:");
     ::SetDlgItemTextA(form, kLengthLabel, "Length (20-30):");
     ::SetDlgItemTextA(form, kViewerLabel, "Graphic Viewer 1 (simulated): the scene's objects");
@@ -118,7 +119,7 @@ HRESULT DemoForm::Create(IHBXApplication* app, std::string& error) {
         error = "ZQNameEdit could not be created (is ZQControls.dll registered?)";
         return hr;
     }
-    hr = Place(kGridVec1DClsid, RECT{245, 7, 330, 21}, DIID__IZQGridVec1DEvents, "  length event ", kGridVec1DEvents,
+    hr = Place(kGridVec1DClsid, RECT{60, 25, 175, 39}, DIID__IZQGridVec1DEvents, "  length event ", kGridVec1DEvents,
                m_length);
     if (SUCCEEDED(hr)) hr = m_length.control.query(m_vec);
     if (FAILED(hr)) {
@@ -133,8 +134,12 @@ HRESULT DemoForm::Create(IHBXApplication* app, std::string& error) {
     FW_RETURN_IF_FAILED(m_vec->setLowerBound(20));
     FW_RETURN_IF_FAILED(m_vec->setUpperBound(30));
     FW_RETURN_IF_FAILED(m_edit->setApplication(app));
+    // The combos in a column of their own, right of the name edit and the viewer; the name
+    // list right of them.
+    m_combos = std::make_unique<DemoCombos>(form, *m_log);
+    FW_RETURN_IF_FAILED(m_combos->Create(app, 250, 7, error));
     m_nameList = std::make_unique<NameListDemo>(*m_log);
-    return m_nameList->Create(form, DialogUnits(form, RECT{340, 7, 473, 117}), app, error);
+    return m_nameList->Create(form, DialogUnits(form, RECT{375, 7, 493, 117}), app, error);
 }
 
 HWND DemoForm::GridOf(const Placed& placed) {

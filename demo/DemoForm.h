@@ -1,13 +1,15 @@
 #pragma once
-// The demo's host form: a dialog over the simulated host holding a real ZQNameEdit and a
-// real ZQGridVec1D (a length, 20 to 30, two digits) in atl.dll's container (AtlAxWin), a
-// simulated viewer that lists the scene's objects with a "pick" button, and the event log pane.
+// The demo's host form: a dialog over the simulated host holding a real ZQNameEdit, a real
+// ZQGridVec1D (a length, 20 to 30, two digits), the two combos (DemoCombos) and a name list
+// (NameListDemo) in atl.dll's container (AtlAxWin), a simulated viewer that lists the scene's
+// objects with a "pick" button, and the event log pane.
 #include <windows.h>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "DemoCombos.h"
 #include "EventLog.h"
 #include "NameListDemo.h"
 #include "HostApi.h"
@@ -31,6 +33,7 @@ public:
     IZQNameEdit2* NameEdit() const { return m_edit.get(); }
     NameListDemo& NameList() { return *m_nameList; }
     EventLog& Log() { return *m_log; }
+    DemoCombos& Combos() { return *m_combos; }
 
     // What a user does, for the scripted scenario.
     void FocusNameEdit();
@@ -75,4 +78,5 @@ private:
     fw::ComPtr<IZQGridVec1D> m_vec;
     std::unique_ptr<EventLog> m_log;
     std::unique_ptr<NameListDemo> m_nameList;
+    std::unique_ptr<DemoCombos> m_combos;
 };

@@ -112,7 +112,7 @@ int Run(const Options& options) {
     }
     switch (options.mode) {
     case Options::Mode::Script:
-        form.Log().Add("ZQControls demo: a ZQNameEdit, a ZQGridVec1D and a ZQNameList on a host form, scene " +
+        form.Log().Add("ZQControls demo: the name controls and a ZQGridVec1D on a host form, scene " +
                        fw::ToNarrow(std::filesystem::path(options.scene).stem().wstring()));
         if (objects > kViewerRows)
             form.Log().Add("  the viewer lists the first " + std::to_string(kViewerRows) + " of " +
@@ -120,9 +120,12 @@ int Run(const Options& options) {
         RunNameScenario(form, false);
         RunLengthScenario(form, false);
         form.NameList().RunScenario(false);
+        form.Combos().RunScenario();
         break;
     case Options::Mode::Screenshot:
-        // The list's rows, then the length's range message, which the form is left showing.
+        // The combos and the list's rows, then the length's range message, which the form is
+        // left showing.
+        form.Combos().RunScenario();
         form.NameList().RunScenario(true);
         RunLengthScenario(form, true);
         form.RunMessageLoop(options.holdMs ? options.holdMs : 1);

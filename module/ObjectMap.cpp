@@ -11,8 +11,10 @@
 #include "multilist/CZQColumnParams.h"
 #include "multilist/CZQColumnParamsCollection.h"
 #include "multilist/CZQMultiListDescription.h"
+#include "naming/CZQNameCombo.h"
 #include "naming/CZQNameEdit.h"
 #include "naming/CZQNameList.h"
+#include "naming/CZQOpNameCombo.h"
 #include "naming/CZQPickControler.h"
 #include "validators/CZQMirvexValidator.h"
 #include "validators/CZQNewMirvexObjValidator.h"
@@ -46,7 +48,7 @@ constexpr fw::CreatorFn kNewOpTarCreator = fw::CreatorFor<CZQNewOpTarValidator>;
 fw::ObjectMapEntry g_map[] = {
     /*  0 CZQGridVec1D */ {CLSID_ZQGridVec1D, 103, Aggregatable, fw::CreatorFor<CZQGridVec1D>},
     /*  1 CZQGridVec3D */ {CLSID_ZQGridVec3D, 106, Aggregatable, nullptr},
-    /*  2 CZQNameCombo */ {CLSID_ZQNameCombo, 112, Aggregatable, nullptr},
+    /*  2 CZQNameCombo */ {CLSID_ZQNameCombo, 112, Aggregatable, fw::CreatorFor<CZQNameCombo>},
     /*  3 CZQNameEdit */ {CLSID_ZQNameEdit, 114, Aggregatable, fw::CreatorFor<CZQNameEdit>},
     /*  4 CZQPickControler */ {CLSID_ZQPickControler, 116, Aggregatable, fw::CreatorFor<CZQPickControler>},
     /*  5 CZQFrameCombo */ {CLSID_ZQFrameCombo, 118, NotAggregatable, nullptr},
@@ -74,7 +76,7 @@ fw::ObjectMapEntry g_map[] = {
     /* 27 CZQConnectedObjectTypeValidator */ {CLSID_ZQConnectedObjectTypeValidator, 156, Aggregatable, fw::CreatorFor<CZQConnectedObjectTypeValidator>},
     /* 28 CCoZQOperationRelationValidator */ {CLSID_CoZQOperationRelationValidator, 158, Aggregatable, fw::CreatorFor<CCoZQOperationRelationValidator>},
     /* 29 CZQNewOpTarValidator */ {CLSID_ZQNewOpTarValidator, 160, NotAggregatable, kNewOpTarCreator},
-    /* 30 CZQOpNameCombo */ {CLSID_ZQOpNameCombo, 248, Aggregatable, nullptr},
+    /* 30 CZQOpNameCombo */ {CLSID_ZQOpNameCombo, 248, Aggregatable, fw::CreatorFor<CZQOpNameCombo>},
     /* 31 CZQSimulatedObjectForNewOperationValidator */ {CLSID_ZQSimulatedObjectForNewOperationValidator, 253, NotAggregatable, fw::CreatorFor<CZQSimulatedObjectForNewOperationValidator>},
 };
 static_assert(std::size(g_map) == 32);

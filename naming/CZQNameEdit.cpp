@@ -1,13 +1,11 @@
 #include "naming/CZQNameEdit.h"
 
-#include "HostWindows.h"
-#include "common/CZQPickSinkRelay.h"
-#include "common/WindowUtils.h"
 #include "framework/Bstr.h"
 #include "framework/Hresult.h"
 #include "framework/ModuleState.h"
 #include "gridkit/CGXEditControl.h"
 #include "naming/CZQEditWnd.h"
+#include "naming/NameControlUtils.h"
 #include "resources/resource.h"
 
 namespace {
@@ -15,14 +13,6 @@ namespace {
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kDisabledGrey = RGB(192, 192, 192);
 const CGXRange kCell(1, 1);
-
-// The grid's read-only lock lifted for one write of our own.
-template <class Write>
-void WriteUnlocked(CZQEditWnd& grid, BOOL lockAfter, Write&& write) {
-    grid.GetParam()->SetLockReadOnly(FALSE);
-    write();
-    grid.GetParam()->SetLockReadOnly(lockAfter);
-}
 
 }  // namespace
 
@@ -32,33 +22,28 @@ CZQNameEdit::CZQNameEdit()
 CZQNameEdit::~CZQNameEdit() = default;
 
 HRESULT CZQNameEdit::FinalConstruct() {
-    FW_RETURN_IF_FAILED(fw::MakeObject<CZQPickSinkRelay>(m_pPickSink, static_cast<IZQPickControlerEvents*>(this)));
+    FW_RETURN_IF_FAILED(m_pick.Create(static_cast<IZQPickControlerEvents*>(this)));
     return CompositeControlBase::FinalConstruct();
 }
 
 void CZQNameEdit::FinalRelease() {
     fw::ModuleState state;
     // The controller's events no longer reach this object.
-    if (m_pPickSink) m_pPickSink->Detach();
+    m_pick.Detach();
     CompositeControlBase::FinalRelease();  // the dialog goes first: WM_DESTROY restores the selection
     // Released while waiting for a pick without a dialog (never placed, or already gone):
     // the host's focus and the controller's advise end here all the same.
     (void)restoreSelection();
-    (void)m_pickEvents.reset();
-    m_pPickControler.reset();
+    m_pick.Release();
     m_pApp.reset();
     m_pValidator.reset();
     m_pObj.reset();
-    m_pErrorWnd.reset();
+    m_errorText.Reset();
     m_pWnd.reset();
 }
 
 HRESULT CZQNameEdit::QueryInterfaceExtra(REFIID riid, void** ppv) {
-    if (riid != DIID__IZQPickControlerEvents) return E_NOINTERFACE;
-    auto* sink = static_cast<IZQPickControlerEvents*>(this);
-    sink->AddRef();
-    *ppv = sink;
-    return S_OK;
+    return QueryPickEvents(riid, ppv);
 }
 
 std::span<const fw::MessageEntry<CZQNameEdit>> CZQNameEdit::MessageMap() {
@@ -78,7 +63,7 @@ std::span<const fw::MessageEntry<CZQNameEdit>> CZQNameEdit::MessageMap() {
 std::optional<LRESULT> CZQNameEdit::OnInitDialog(WPARAM, LPARAM) {
     m_pWnd = std::make_unique<CZQEditWnd>();
     if (!m_pWnd->SubclassDlgItem(IDC_GRID, WindowHandle())) m_pWnd.reset();
-    if (m_bShowErrorWnd) MakeErrorWindow();
+    if (m_bShowErrorWnd) m_errorText.Make(WindowHandle());
     if (m_pWnd) {
         m_pWnd->Initialize(this);
         SetCellText(m_strText);  // a name given before the control was placed
@@ -94,60 +79,37 @@ std::optional<LRESULT> CZQNameEdit::OnInitDialog(WPARAM, LPARAM) {
 std::optional<LRESULT> CZQNameEdit::OnSize(WPARAM, LPARAM) {
     Layout();
     // A control that grows or shrinks in place gets no WM_MOVE: the text keeps to its bottom.
-    PlaceErrorWindow();
+    m_errorText.Place(WindowHandle());
     return 0;
 }
 
 std::optional<LRESULT> CZQNameEdit::OnMove(WPARAM, LPARAM) {
-    PlaceErrorWindow();
+    m_errorText.Place(WindowHandle());
     return 0;
-}
-
-void CZQNameEdit::PlaceErrorWindow() {
-    if (!m_pErrorWnd || !WindowHandle()) return;
-    RECT r{};
-    GetControlRectInDialog(&r, WindowHandle());
-    m_pErrorWnd->PlaceWindow(POINT{r.left, r.bottom});
 }
 
 std::optional<LRESULT> CZQNameEdit::OnShowWindow(WPARAM wParam, LPARAM) {
     // Sent before the change: the control's own visibility is the message's.
-    UpdateErrorWindow(wParam != 0);
+    m_errorText.Update(wParam != 0, WindowHandle());
     return std::nullopt;
 }
 
 std::optional<LRESULT> CZQNameEdit::OnDestroy(WPARAM, LPARAM) {
     (void)restoreSelection();
     // The text window lives in the container's window, which outlives this dialog.
-    m_pErrorWnd.reset();
-    m_bErrorShown = false;
+    m_errorText.Reset();
     return 0;
 }
 
 CZQEditWnd* CZQNameEdit::Grid() const { return m_pWnd && m_pWnd->GetSafeHwnd() ? m_pWnd.get() : nullptr; }
 
 void CZQNameEdit::Layout() {
-    CZQEditWnd* grid = Grid();
-    if (!grid || !WindowHandle()) return;
-    RECT client{};
-    ::GetClientRect(WindowHandle(), &client);
-    ::MoveWindow(grid->GetSafeHwnd(), client.left, client.top, client.right - client.left,
-                 client.bottom - client.top, TRUE);
-    grid->SetRowHeight(1, 1, client.bottom - client.top);
-    grid->SetColWidth(1, 1, client.right - client.left);
+    if (CZQEditWnd* grid = Grid(); grid && WindowHandle()) LayoutOneCellGrid(WindowHandle(), *grid);
 }
 
 std::string CZQNameEdit::GetCellText() const {
     CZQEditWnd* grid = Grid();
-    if (!grid) return m_strText;
-    if (grid->IsCurrentCell(1, 1)) {
-        if (CGXControl* editor = grid->GetCurrentCellControl(); editor && editor->IsActive()) {
-            std::string live;
-            editor->GetCurrentText(live);
-            return live;
-        }
-    }
-    return grid->GetValueRowCol(1, 1);
+    return grid ? ReadOneCellText(*grid) : m_strText;
 }
 
 void CZQNameEdit::SetCellText(const std::string& text) {
@@ -162,45 +124,13 @@ void CZQNameEdit::SetCellInterior(COLORREF colour) {
 }
 
 void CZQNameEdit::SetPickFieldColour() {
-    if (!m_pApp) return;
-    fw::ComPtr<IHostOptions> options;
-    if (FAILED(m_pApp->GetHBXObject(fw::Bstr(L"Options").get(), IID_IHostOptions, options.put_unknown())) ||
-        !options)
-        return;
-    DWORD colour = 0;
-    if (SUCCEEDED(options->GetColorByName(fw::Bstr(L"Pick Field").get(), &colour))) SetCellInterior(colour);
+    if (COLORREF colour = 0; ReadPickFieldColour(m_pApp.get(), colour)) SetCellInterior(colour);
 }
 
 void CZQNameEdit::ResetCellColour() { SetCellInterior(kWhite); }
 
-void CZQNameEdit::MakeErrorWindow() {
-    m_pErrorWnd = CreateErrorTextWindow(WindowHandle());
-    m_bErrorShown = false;
-}
-
-bool CZQNameEdit::IsControlVisible() const {
-    return WindowHandle() && (::GetWindowLongPtrA(WindowHandle(), GWL_STYLE) & WS_VISIBLE);
-}
-
-void CZQNameEdit::ShowErrorWindow(bool show) {
-    m_bErrorShown = show;
-    UpdateErrorWindow(IsControlVisible());
-}
-
-void CZQNameEdit::UpdateErrorWindow(bool controlVisible) {
-    if (!m_pErrorWnd) return;
-    const bool visible = m_bErrorShown && controlVisible;
-    // Placed at every showing: a form that moves the control's container moves no control.
-    if (visible) PlaceErrorWindow();
-    m_pErrorWnd->ShowWindow(visible ? SW_SHOWNA : SW_HIDE);
-}
-
-void CZQNameEdit::SetErrorText(BSTR text) {
-    if (m_pErrorWnd) m_pErrorWnd->SetText(fw::NarrowFromBstr(text).c_str());
-}
-
 void CZQNameEdit::ClearRejectedText() {
-    if (!m_pErrorWnd || !m_bErrorShown) return;
+    if (!m_errorText || !m_errorText.Shown()) return;
     if (!GetCellText().empty()) (void)setString(nullptr);
     ShowErrorWindow(false);
 }
@@ -215,7 +145,7 @@ HRESULT CZQNameEdit::ValidateText(long& status, IZQNameResolvingValidator* resol
     m_strText = GetCellText();
     status = 0;
     if (!m_pValidator) {
-        SetErrorText(nullptr);
+        m_errorText.SetText(nullptr);
         return S_OK;
     }
     const fw::Bstr name = fw::Bstr::FromNarrow(m_strText);
@@ -224,7 +154,7 @@ HRESULT CZQNameEdit::ValidateText(long& status, IZQNameResolvingValidator* resol
         (void)resolving->ValidateNameToObject(name.get(), &status, error.receive(), object->put());
     else
         (void)m_pValidator->ValidateName(name.get(), &status, error.receive());
-    SetErrorText(error.get());
+    m_errorText.SetText(error.get());
     return S_OK;
 }
 
@@ -387,8 +317,8 @@ STDMETHODIMP CZQNameEdit::CreateErrorWindow(long show) {
     return fw::ComCall([&]() -> HRESULT {
         // Before the control has a window only the wish is kept: WM_INITDIALOG makes the window.
         if (WindowHandle()) {
-            if (show && !m_bShowErrorWnd) MakeErrorWindow();
-            if (!show && m_bShowErrorWnd) m_pErrorWnd.reset();
+            if (show && !m_bShowErrorWnd) m_errorText.Make(WindowHandle());
+            if (!show && m_bShowErrorWnd) m_errorText.Reset();
         }
         m_bShowErrorWnd = show;
         return S_OK;
@@ -396,26 +326,6 @@ STDMETHODIMP CZQNameEdit::CreateErrorWindow(long show) {
 }
 
 // ---------------------------------------------------------------- picking
-
-HRESULT CZQNameEdit::EnsurePickControler() {
-    if (m_pPickControler) return S_OK;
-    return ::CoCreateInstance(CLSID_ZQPickControler, nullptr, CLSCTX_INPROC_SERVER, IID_IZQPickControler2,
-                              m_pPickControler.put_void());
-}
-
-HRESULT CZQNameEdit::AdvisePickControler() {
-    if (m_pickEvents) return S_OK;
-    // A failed creation or advise leaves no connection: the next setFocus tries again.
-    FW_RETURN_IF_FAILED(EnsurePickControler());
-    return m_pickEvents.Advise(m_pPickControler.get(), DIID__IZQPickControlerEvents,
-                               static_cast<IZQPickControlerEvents*>(m_pPickSink.get()));
-}
-
-HRESULT CZQNameEdit::UnadvisePickControler() {
-    // Empty before the controller is called, which may call back into us.
-    const HRESULT hr = m_pickEvents.reset();
-    return hr == S_FALSE ? S_OK : hr;
-}
 
 STDMETHODIMP CZQNameEdit::setFocus() {
     return fw::ComCall([&]() -> HRESULT {
@@ -431,22 +341,22 @@ STDMETHODIMP CZQNameEdit::setFocus() {
             }
         }
         ApplyCommandPickLevel();
-        if (m_pErrorWnd) m_pErrorWnd->Invalidate();
+        m_errorText.Invalidate();
         if (!m_bExistObj || m_bDisabled || !m_pApp) return S_OK;
         SetPickFieldColour();
-        const HRESULT hr = AdvisePickControler();
-        if (hr == S_OK && m_pPickControler) (void)m_pPickControler->activate(m_pApp.get());
+        const HRESULT hr = m_pick.Advise();
+        if (hr == S_OK && m_pick.Controler()) (void)m_pick.Controler()->activate(m_pApp.get());
         return hr;
     });
 }
 
 STDMETHODIMP CZQNameEdit::restoreSelection() {
     return fw::ComCall([&]() -> HRESULT {
-        if (m_bExistObj && m_pPickControler) {
+        if (m_bExistObj && m_pick.Controler()) {
             ClearRejectedText();
-            (void)m_pPickControler->deactivate();
+            (void)m_pick.Controler()->deactivate();
             ResetCellColour();
-            (void)UnadvisePickControler();
+            (void)m_pick.Unadvise();
         }
         RestorePickLevel();
         return S_OK;
@@ -455,16 +365,16 @@ STDMETHODIMP CZQNameEdit::restoreSelection() {
 
 STDMETHODIMP CZQNameEdit::setCursor(IPicture* pIPicture) {
     return fw::ComCall([&]() -> HRESULT {
-        FW_RETURN_IF_FAILED(EnsurePickControler());
-        (void)m_pPickControler->setCursor(pIPicture);
+        FW_RETURN_IF_FAILED(m_pick.EnsureControler());
+        (void)m_pick.Controler()->setCursor(pIPicture);
         return S_OK;
     });
 }
 
 STDMETHODIMP CZQNameEdit::SetPickProviders(IDispatchCollection* pTempSelectionClients) {
     return fw::ComCall([&]() -> HRESULT {
-        if (FAILED(EnsurePickControler())) return E_POINTER;
-        return m_pPickControler->SetPickProviders(pTempSelectionClients);
+        if (FAILED(m_pick.EnsureControler())) return E_POINTER;
+        return m_pick.Controler()->SetPickProviders(pTempSelectionClients);
     });
 }
 
@@ -475,7 +385,7 @@ STDMETHODIMP CZQNameEdit::SetPickConverter(IZQPickConverter* pPickConverter) {
 
 STDMETHODIMP CZQNameEdit::EnablePickOfTransientObj(long bEnable) {
     return fw::ComCall([&]() -> HRESULT {
-        if (SUCCEEDED(EnsurePickControler())) (void)m_pPickControler->EnablePickOfTransientObj(bEnable);
+        if (SUCCEEDED(m_pick.EnsureControler())) (void)m_pick.Controler()->EnablePickOfTransientObj(bEnable);
         return S_OK;
     });
 }
@@ -492,11 +402,8 @@ STDMETHODIMP CZQNameEdit::put_commandPickLevel(long newVal) { return CZQControlB
 
 STDMETHODIMP CZQNameEdit::Picked(IHBXSelectionInfo* pInfo) {
     return fw::ComCall([&]() -> HRESULT {
-        if (m_bDisabled || !pInfo) return S_OK;
-        fw::ComPtr<IHBXPickInfo> last;
-        if (FAILED(pInfo->GetLastPickInfo(last.put())) || !last) return S_OK;
         fw::ComPtr<IMORBComparable> candidate;
-        if (!GetSingleSelectedComparable(pInfo, candidate) && last->GetObj(candidate.put()) != S_OK) return S_OK;
+        if (m_bDisabled || !PickedObject(pInfo, candidate)) return S_OK;
 
         long valid = 0;
         fw::Bstr error;
@@ -511,8 +418,8 @@ STDMETHODIMP CZQNameEdit::Picked(IHBXSelectionInfo* pInfo) {
         } else {
             SetCellText("");
             m_pObj.reset();
-            if (m_pErrorWnd) {
-                if (!error.empty()) SetErrorText(error.get());
+            if (m_errorText) {
+                if (!error.empty()) m_errorText.SetText(error.get());
                 ShowErrorWindow(!error.empty());
             }
         }
@@ -525,7 +432,7 @@ STDMETHODIMP CZQNameEdit::Deactivated() {
     return fw::ComCall([&]() -> HRESULT {
         ClearRejectedText();
         ResetCellColour();
-        const HRESULT hr = UnadvisePickControler();
+        const HRESULT hr = m_pick.Unadvise();
         RestorePickLevel();
         return hr;
     });

@@ -14,12 +14,11 @@
 #include "framework/CompositeControl.h"
 #include "framework/Dispatch.h"
 #include "common/CZQPickSinkDispatch.h"
-#include "framework/Connection.h"
+#include "naming/CZQErrorText.h"
+#include "naming/CZQPickConnection.h"
 #include "validators/IZQNameResolvingValidator.h"
 
-class CLSQTextWindow;
 class CZQEditWnd;
-class CZQPickSinkRelay;
 
 class CZQNameEdit : public fw::Dispatch<IZQNameEdit2>,
                     public fw::CompositeControl<CZQNameEdit>,
@@ -82,8 +81,6 @@ private:
     // The grid while its window lives; null before WM_INITDIALOG and after the dialog went.
     CZQEditWnd* Grid() const;
     void Layout();
-    // The error text window to the control's bottom-left corner in its dialog parent.
-    void PlaceErrorWindow();
     std::string GetCellText() const;
     void SetCellText(const std::string& text);
     void SetCellInterior(COLORREF colour);
@@ -91,15 +88,7 @@ private:
     void ResetCellColour();
     void ClearRejectedText();
     // The error text up or down as the control sees it; it shows only while the control does.
-    void ShowErrorWindow(bool show);
-    // The error text window as the control's own visibility and m_bErrorShown have it.
-    void UpdateErrorWindow(bool controlVisible);
-    bool IsControlVisible() const;
-    void MakeErrorWindow();
-    void SetErrorText(BSTR text);
-    HRESULT EnsurePickControler();
-    HRESULT AdvisePickControler();
-    HRESULT UnadvisePickControler();
+    void ShowErrorWindow(bool show) { m_errorText.Show(show, WindowHandle()); }
     HRESULT ValidateText(long& status, IZQNameResolvingValidator* resolving = nullptr,
                          fw::ComPtr<IMORBComparable>* object = nullptr);
     void ReplaceObjectFromText();
@@ -114,17 +103,13 @@ private:
     fw::ComPtr<IMORBComparable> m_pObj;
     std::unique_ptr<CZQEditWnd> m_pWnd;
     fw::ComPtr<IHBXApplication> m_pApp;
-    fw::ComPtr<IZQPickControler2> m_pPickControler;
-    // What the controller holds in place of this object (see CZQPickSinkRelay), and its advise.
-    fw::ObjectPtr<CZQPickSinkRelay> m_pPickSink;
-    fw::Connection m_pickEvents;
+    CZQPickConnection m_pick;
     bool m_bExistObj = true;
     bool m_bDisabled = false;
     bool m_bModified = false;
     std::string m_strLastText;
     fw::ComPtr<IZQTypeValidator> m_pValidator;
-    std::unique_ptr<CLSQTextWindow> m_pErrorWnd;
-    bool m_bErrorShown = false;  // shown while the control is
+    CZQErrorText m_errorText;
     long m_bEnabled = TRUE;
     long m_bShowErrorWnd = TRUE;
 };

@@ -9,14 +9,28 @@
 
 namespace {
 constexpr int kDropLines = 8;
+constexpr UINT_PTR kLockSubclass = 1;  // beside the windowed control's own subclass (0)
 }  // namespace
 
 CGXComboBox::CGXComboBox(CGXGridCore* grid, WORD id) : CGXWindowedControl(grid, id) {}
 
+CGXComboBox::~CGXComboBox() {
+    // The windows outlive this part of the object: they go with the windowed control.
+    if (m_hLockedEdit) ::RemoveWindowSubclass(m_hLockedEdit, LockProc, kLockSubclass);
+    if (m_wnd) ::RemoveWindowSubclass(m_wnd.get(), LockProc, kLockSubclass);
+}
+
 HWND CGXComboBox::CreateControlWindow() {
     HWND wnd = CreateChildWindow(L"COMBOBOX", WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL);
+    if (!wnd) return nullptr;
+    // Installed first, so the grid's key processing still sees every key before it.
+    ::SetWindowSubclass(wnd, LockProc, kLockSubclass, reinterpret_cast<DWORD_PTR>(this));
     COMBOBOXINFO info{sizeof info};
-    if (wnd && ::GetComboBoxInfo(wnd, &info)) SubclassChild(info.hwndItem);
+    if (::GetComboBoxInfo(wnd, &info)) {
+        if (::SetWindowSubclass(info.hwndItem, LockProc, kLockSubclass, reinterpret_cast<DWORD_PTR>(this)))
+            m_hLockedEdit = info.hwndItem;
+        SubclassChild(info.hwndItem);
+    }
     return wnd;
 }
 
@@ -55,11 +69,37 @@ void CGXComboBox::Init(ROWCOL row, ROWCOL col) {
     LoadChoiceList();
 }
 
+bool CGXComboBox::IsLocked() const {
+    return IsReadOnly() || !m_pGrid->LookupStyleRowCol(m_nRow, m_nCol).GetEnabled();
+}
+
+bool CGXComboBox::ChangesSelection(UINT msg, WPARAM key) const {
+    switch (msg) {
+    case WM_KEYDOWN: case WM_SYSKEYDOWN:
+        return key == VK_F4 || key == VK_UP || key == VK_DOWN;
+    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_MOUSEWHEEL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+LRESULT CALLBACK CGXComboBox::LockProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR refData) {
+    auto* self = reinterpret_cast<CGXComboBox*>(refData);
+    // A click into the edit field only places the caret.
+    const bool editClick = (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) && wnd != self->m_wnd.get();
+    if (self->m_bActive && !editClick && self->ChangesSelection(msg, wParam) && self->IsLocked()) return 0;
+    return ::DefSubclassProc(wnd, msg, wParam, lParam);
+}
+
 void CGXComboBox::PlaceWindow() {
     if (!m_wnd) return;
     RECT r = m_pGrid->CalcRectFromRowColExEx(m_nRow, m_nCol);
     const CGXStyle& style = m_pGrid->LookupStyleRowCol(m_nRow, m_nCol);
     ::SendMessageA(m_wnd.get(), WM_SETFONT, WPARAM(m_pGrid->LookupFont(style.GetFont())), FALSE);
+    const bool locked = IsLocked();
+    if (HWND edit = TextWindow()) ::SendMessageA(edit, EM_SETREADONLY, locked, 0);
+    if (locked) ::SendMessageA(m_wnd.get(), CB_SHOWDROPDOWN, FALSE, 0);
     const int height = std::max(0L, r.bottom - r.top - 1);
     // The selection field fills the cell; the list drops below it.
     ::SendMessageA(m_wnd.get(), CB_SETITEMHEIGHT, WPARAM(-1), std::max(1, height - 6));
@@ -104,6 +144,7 @@ BOOL CGXComboBox::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (!m_bActive || m_bSettingText) return TRUE;
     switch (HIWORD(wParam)) {
     case CBN_SELCHANGE: {
+        if (IsLocked()) return TRUE;
         const LRESULT index = ::SendMessageA(m_wnd.get(), CB_GETCURSEL, 0, 0);
         const LRESULT len = index < 0 ? CB_ERR : ::SendMessageW(m_wnd.get(), CB_GETLBTEXTLEN, index, 0);
         if (len < 0) return TRUE;
@@ -132,7 +173,8 @@ BOOL CGXComboBox::HitButton(const RECT& cell, POINT pt, CGXChild** child) const 
 }
 
 void CGXComboBox::OnClickedButton(CGXChild* child) {
-    if (m_pGrid->StartEditing() && m_bActive && m_wnd) ::SendMessageA(m_wnd.get(), CB_SHOWDROPDOWN, TRUE, 0);
+    if (m_pGrid->StartEditing() && m_bActive && m_wnd && !IsLocked())
+        ::SendMessageA(m_wnd.get(), CB_SHOWDROPDOWN, TRUE, 0);
     CGXWindowedControl::OnClickedButton(child);
 }
 

@@ -7,6 +7,7 @@
 class CGXComboBox : public CGXWindowedControl {
 public:
     CGXComboBox(CGXGridCore* grid, WORD id = GX_IDS_CTRL_COMBOBOX);
+    ~CGXComboBox() override;
     const char* GetControlClass() const override { return "CGXComboBox"; }
 
     void Init(ROWCOL row, ROWCOL col) override;
@@ -39,7 +40,14 @@ protected:
 
 private:
     void LoadChoiceList();
+    // A read-only or disabled cell: the open window shows its text and changes nothing.
+    bool IsLocked() const;
+    // Withholds, on a locked cell, the keys and clicks that drop the list down or move its
+    // selection; the edit field itself is read-only then.
+    static LRESULT CALLBACK LockProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    bool ChangesSelection(UINT msg, WPARAM key) const;
 
+    HWND m_hLockedEdit = nullptr;  // the edit field under LockProc
     std::string m_strLoadedList;
     bool m_bListLoaded = false;
 };
