@@ -79,9 +79,9 @@ HRESULT DemoForm::Create(IHBXApplication* app, std::string& error) {
     DialogTemplate t(DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 500, 210);
     t.Item(kStaticAtom, kNameLabel, SS_LEFT, 7, 9, 50, 10);
     t.Item(kStaticAtom, kLengthLabel, SS_LEFT, 7, 27, 52, 10);
-    t.Item(kStaticAtom, kViewerLabel, SS_LEFT, 7, 44, 150, 10);
-    t.Item(kListAtom, kViewerList, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 7, 55, 170, 62);
-    t.Item(kButtonAtom, kPickButton, BS_PUSHBUTTON | WS_TABSTOP, 185, 55, 58, 14);
+    t.Item(kStaticAtom, kViewerLabel, SS_LEFT, 7, 52, 150, 10);
+    t.Item(kListAtom, kViewerList, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 7, 63, 170, 54);
+    t.Item(kButtonAtom, kPickButton, BS_PUSHBUTTON | WS_TABSTOP, 185, 63, 58, 14);
     t.Item(kStaticAtom, kLogLabel, SS_LEFT, 7, 122, 150, 10);
     t.Item(kListAtom, kLogPane, WS_VSCROLL | WS_BORDER | LBS_NOSEL, 7, 133, 486, 70);
     m_form.reset(t.CreateModeless(nullptr, DialogProc, reinterpret_cast<LPARAM>(this)));
