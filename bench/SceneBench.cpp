@@ -27,20 +27,20 @@ public:
         using WinInitFn = BOOL(WINAPI*)();
         using CreateFn = HRESULT(WINAPI*)(LPCOLESTR, HWND, IStream*, IUnknown**, IUnknown**, REFIID, IUnknown*);
         static const HMODULE atl = ::LoadLibraryW(L"atl.dll");  // kept for the process
-        static const auto create = atl ? reinterpret_cast<CreateFn>(reinterpret_cast<void*>(
-                                             ::GetProcAddress(atl, "AtlAxCreateControlEx")))
-                                       : nullptr;
+        static const auto create =
+            atl ? reinterpret_cast<CreateFn>(reinterpret_cast<void*>(::GetProcAddress(atl, "AtlAxCreateControlEx")))
+                : nullptr;
         static const bool ready = [] {
-            const auto init = atl ? reinterpret_cast<WinInitFn>(reinterpret_cast<void*>(
-                                        ::GetProcAddress(atl, "AtlAxWinInit")))
-                                  : nullptr;
+            const auto init =
+                atl ? reinterpret_cast<WinInitFn>(reinterpret_cast<void*>(::GetProcAddress(atl, "AtlAxWinInit")))
+                    : nullptr;
             return init && init();
         }();
         if (!ready || !create) return;
-        m_frame.reset(::CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300,
-                                        nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr));
-        const HWND ax = ::CreateWindowExW(WS_EX_CONTROLPARENT, L"AtlAxWin", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
-                                          0, 0, 300, 120, m_frame.get(), nullptr, ::GetModuleHandleW(nullptr), nullptr);
+        m_frame.reset(::CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr,
+                                        nullptr, ::GetModuleHandleW(nullptr), nullptr));
+        const HWND ax = ::CreateWindowExW(WS_EX_CONTROLPARENT, L"AtlAxWin", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0,
+                                          0, 300, 120, m_frame.get(), nullptr, ::GetModuleHandleW(nullptr), nullptr);
         wchar_t clsid[40] = {};
         if (!ax || !::StringFromGUID2(CLSID_ZQNameEdit, clsid, 40)) return;
         if (FAILED(create(clsid, ax, nullptr, m_container.put(), m_control.put(), IID_NULL, nullptr))) return;
@@ -103,10 +103,12 @@ double TypingCost(const std::string& scene, int pairs) {
     form.Type('R');
     form.Type('1');
     hostsimClearCallLog();
-    const double cost = PerCall(pairs, [] {
-        NameEditForm::Type('\b');
-        NameEditForm::Type('1');
-    }) / 2;
+    const double cost = PerCall(pairs,
+                                [] {
+                                    NameEditForm::Type('\b');
+                                    NameEditForm::Type('1');
+                                }) /
+                        2;
     return form.Holds(L"R1") ? cost : -1;
 }
 

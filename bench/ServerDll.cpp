@@ -13,8 +13,8 @@ std::wstring ExeDirectory() {
 ServerDll::ServerDll() : m_path(ExeDirectory() + L"..\\module\\ZQControls.dll") {
     m_dll.reset(::LoadLibraryW(m_path.c_str()));
     if (!m_dll) return;
-    m_getClassObject = reinterpret_cast<GetClassObjectFn>(
-        reinterpret_cast<void*>(::GetProcAddress(m_dll.get(), "DllGetClassObject")));
+    m_getClassObject =
+        reinterpret_cast<GetClassObjectFn>(reinterpret_cast<void*>(::GetProcAddress(m_dll.get(), "DllGetClassObject")));
 }
 
 HRESULT ServerDll::ClassObject(REFCLSID clsid, fw::ComPtr<IClassFactory>& factory) const {

@@ -229,21 +229,18 @@ void FrameworkCosts(bench::Goals& goals) {
     }
     for (size_t i = 0; i < sets.size(); ++i) {
         std::printf("event fired to %5zu counting sinks:       %8.3f us per sink   ", counts[i], perSink[i]);
-        if (i + 1 < sets.size())
-            std::printf("ratio %.2f", perSink[i] / perSink[1]);
-        else
-            goals.Check(perSink[i] / perSink[1], 1.5);
+        if (i + 1 < sets.size()) std::printf("ratio %.2f", perSink[i] / perSink[1]);
+        else goals.Check(perSink[i] / perSink[1], 1.5);
         std::printf("\n");
     }
 
     // Composite controls: the first of the process and later ones, forty alive at a time.
-    const CreationCost bench =
-        MeasureCreation([](ComPtr<IUnknown>& out) -> HRESULT {
-            fw::ObjectPtr<CBenchControl> control;
-            const HRESULT hr = fw::MakeObject<CBenchControl>(control);
-            out = ComPtr<IUnknown>(static_cast<IOleObject*>(control.get()));
-            return hr;
-        });
+    const CreationCost bench = MeasureCreation([](ComPtr<IUnknown>& out) -> HRESULT {
+        fw::ObjectPtr<CBenchControl> control;
+        const HRESULT hr = fw::MakeObject<CBenchControl>(control);
+        out = ComPtr<IUnknown>(static_cast<IOleObject*>(control.get()));
+        return hr;
+    });
     std::printf("composite control, first:                  %8.1f us\n", bench.first);
     std::printf("composite control, later:                  %8.1f us   ratio %.2f%s\n", bench.later,
                 bench.later / bench.first, bench.ok() ? "" : "  (FAILED)");

@@ -1,7 +1,7 @@
 #include "common/CZQDrawingTools.h"
 
-std::string CZQDrawingTools::GXFormatText(const CGXStyle& style, const char* value, int valueType,
-                                          CGXGridCore*, CGXControl*) {
+std::string CZQDrawingTools::GXFormatText(const CGXStyle& style, const char* value, int valueType, CGXGridCore*,
+                                          CGXControl*) {
     if (style.GetFormat() != kNumericCellFormat)
         return CGXDrawingAndFormatting::GXFormatText(style, value, valueType, nullptr, nullptr);
 

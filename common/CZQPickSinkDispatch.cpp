@@ -8,8 +8,8 @@ constexpr DISPID kPicked = 1;
 constexpr DISPID kDeactivated = 2;
 }  // namespace
 
-STDMETHODIMP CZQPickSinkDispatch::Invoke(DISPID id, REFIID riid, LCID, WORD, DISPPARAMS* params, VARIANT*,
-                                         EXCEPINFO*, UINT* argErr) {
+STDMETHODIMP CZQPickSinkDispatch::Invoke(DISPID id, REFIID riid, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
+                                         UINT* argErr) {
     if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
     return fw::Guarded([&]() -> HRESULT {
         switch (id) {
@@ -22,14 +22,11 @@ STDMETHODIMP CZQPickSinkDispatch::Invoke(DISPID id, REFIID riid, LCID, WORD, DIS
             }
             // A selection info that is no IHBXSelectionInfo reaches the sink as null.
             fw::ComPtr<IHBXSelectionInfo> info;
-            if (IUnknown* p = unknown.get().punkVal)
-                (void)p->QueryInterface(IID_IHBXSelectionInfo, info.put_void());
+            if (IUnknown* p = unknown.get().punkVal) (void)p->QueryInterface(IID_IHBXSelectionInfo, info.put_void());
             return Picked(info.get());
         }
-        case kDeactivated:
-            return Deactivated();
-        default:
-            return DISP_E_MEMBERNOTFOUND;
+        case kDeactivated: return Deactivated();
+        default: return DISP_E_MEMBERNOTFOUND;
         }
     });
 }

@@ -7,8 +7,8 @@
 
 class CZQPickSinkDispatch : public fw::Dispatch<IZQPickControlerEvents> {
 public:
-    STDMETHODIMP Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
-                        EXCEPINFO* excep, UINT* argErr) override;
+    STDMETHODIMP Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excep,
+                        UINT* argErr) override;
 
     // The controller advises on its event dispinterface: answered with this sink, for the
     // QueryInterfaceExtra of the class that holds it.

@@ -1,8 +1,6 @@
 #include "common/CZQPickSinkRelay.h"
 
-HRESULT CZQPickSinkRelay::QueryInterfaceExtra(REFIID riid, void** ppv) {
-    return QueryPickEvents(riid, ppv);
-}
+HRESULT CZQPickSinkRelay::QueryInterfaceExtra(REFIID riid, void** ppv) { return QueryPickEvents(riid, ppv); }
 
 STDMETHODIMP CZQPickSinkRelay::Picked(IHBXSelectionInfo* pInfo) {
     const auto target = Target();

@@ -14,7 +14,7 @@
 class CLSQTextWindow;
 
 // Style bits read while climbing from a control to its container.
-inline constexpr LONG kModalFrameStyle = 0x80;          // DS_MODALFRAME
+inline constexpr LONG kModalFrameStyle = 0x80;           // DS_MODALFRAME
 inline constexpr LONG kControlDialogStyle = 0x40010444;  // child, tab stop, control, set-font, 3D look
 
 // The window itself or its nearest ancestor with the modal-frame bit, climbing only

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr WORD kStaticAtom = 0x0082;
-constexpr int kGridItem = 201;       // the name combo's grid window in its dialog
+constexpr int kGridItem = 201;        // the name combo's grid window in its dialog
 constexpr int kInnerComboItem = 224;  // the operation-name combo's inner name combo
 constexpr wchar_t kNameComboClsid[] = L"{1959D115-D084-11D2-9501-00104B1615FE}";
 constexpr wchar_t kOpNameComboClsid[] = L"{9360A7EC-0EDE-432E-BDB2-5BC2D5E92ACF}";
@@ -126,12 +126,12 @@ HRESULT DemoCombos::Create(IHBXApplication* app, int x, int y, std::string& erro
     // The operation-name combo picks in the task viewers and offers the operations root.
     FW_RETURN_IF_FAILED(m_opCombo->setApplication(app));
     fw::ComPtr<IHBXViewerManager> viewers;
-    FW_RETURN_IF_FAILED(app->GetHBXObject(fw::Bstr(L"Viewer Manager").get(), IID_IHBXViewerManager,
-                                          viewers.put_unknown()));
+    FW_RETURN_IF_FAILED(
+        app->GetHBXObject(fw::Bstr(L"Viewer Manager").get(), IID_IHBXViewerManager, viewers.put_unknown()));
     FW_RETURN_IF_FAILED(m_opCombo->SetDefualtOpPickProviders(viewers.get()));
     fw::ComPtr<IZQTypeValidator> existing;
-    FW_RETURN_IF_FAILED(::CoCreateInstance(CLSID_ZQMirvexValidator, nullptr, CLSCTX_INPROC_SERVER,
-                                           IID_IZQTypeValidator, existing.put_void()));
+    FW_RETURN_IF_FAILED(::CoCreateInstance(CLSID_ZQMirvexValidator, nullptr, CLSCTX_INPROC_SERVER, IID_IZQTypeValidator,
+                                           existing.put_void()));
     return m_opCombo->AddOperationRootToComboIfValid(existing.get());
 }
 

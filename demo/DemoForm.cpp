@@ -112,8 +112,8 @@ HRESULT DemoForm::Create(IHBXApplication* app, std::string& error) {
         return E_FAIL;
     }
     // The name edit first in the tab order, then the length, then the viewer list.
-    HRESULT hr = Place(kNameEditClsid, RECT{60, 7, 175, 21}, DIID__IZQNameEditEvents, "  event ", kNameEditEvents,
-                       m_nameEdit);
+    HRESULT hr =
+        Place(kNameEditClsid, RECT{60, 7, 175, 21}, DIID__IZQNameEditEvents, "  event ", kNameEditEvents, m_nameEdit);
     if (SUCCEEDED(hr)) hr = m_nameEdit.control.query(m_edit);
     if (FAILED(hr)) {
         error = "ZQNameEdit could not be created (is ZQControls.dll registered?)";
@@ -189,10 +189,8 @@ void DemoForm::ReportName() {
     }
     std::string line = "  name \"" + text.ToNarrow() + "\", object ";
     fw::Bstr id;
-    if (object && SUCCEEDED(object->GetId(id.receive())))
-        line += id.ToNarrow();
-    else
-        line += "(none)";
+    if (object && SUCCEEDED(object->GetId(id.receive()))) line += id.ToNarrow();
+    else line += "(none)";
     m_log->Add(line);
     ReportShownMessage(m_nameEdit.axWindow);
 }
@@ -280,15 +278,15 @@ INT_PTR CALLBACK DemoForm::DialogProc(HWND hwnd, UINT message, WPARAM wp, LPARAM
     switch (message) {
     case WM_COMMAND:
         if (LOWORD(wp) == kPickButton && HIWORD(wp) == BN_CLICKED) {
-            fw::GuardedOr(0, [&] { self->OnPickButton(); return 0; });
+            fw::GuardedOr(0, [&] {
+                self->OnPickButton();
+                return 0;
+            });
             return TRUE;
         }
         return FALSE;
-    case WM_CLOSE:
-        ::PostQuitMessage(0);
-        return TRUE;
-    default:
-        return FALSE;
+    case WM_CLOSE: ::PostQuitMessage(0); return TRUE;
+    default: return FALSE;
     }
 }
 

@@ -8,9 +8,7 @@
 
 namespace {
 
-std::string Utf8FromAnsi(const std::string& ansi) {
-    return fw::ToNarrow(fw::ToWide(ansi), CP_UTF8);
-}
+std::string Utf8FromAnsi(const std::string& ansi) { return fw::ToNarrow(fw::ToWide(ansi), CP_UTF8); }
 
 std::string KeyText(const DISPPARAMS& params) {
     // ProcessKeys(message, character, repeat count, flags): the first argument comes last.
@@ -20,8 +18,7 @@ std::string KeyText(const DISPPARAMS& params) {
     const char* kind = message == WM_CHAR ? "WM_CHAR" : message == WM_KEYDOWN ? "WM_KEYDOWN" : "key message";
     if (message == WM_CHAR && ch >= 32 && ch < 127)
         std::snprintf(text, sizeof text, "ProcessKeys %s '%c'", kind, char(ch));
-    else
-        std::snprintf(text, sizeof text, "ProcessKeys %s 0x%02X", kind, ch);
+    else std::snprintf(text, sizeof text, "ProcessKeys %s 0x%02X", kind, ch);
     return text;
 }
 
@@ -39,8 +36,8 @@ void EventLog::Add(const std::string& line) {
     }
 }
 
-const ControlEventSink::Event kNameEditEvents[6] = {
-    {1, "KillFocus"}, {3, "TypeValid"}, {4, "TypeInvalid"}, {5, "setFocus"}, {6, "Pick"}, {7, nullptr}};
+const ControlEventSink::Event kNameEditEvents[6] = {{1, "KillFocus"}, {3, "TypeValid"}, {4, "TypeInvalid"},
+                                                    {5, "setFocus"},  {6, "Pick"},      {7, nullptr}};
 const ControlEventSink::Event kGridVec1DEvents[6] = {{1, "OnGridChange"}, {2, "OnGridModify"}, {3, "OnGridScroll"},
                                                      {4, "setFocus"},     {5, nullptr},        {6, "KillFocus"}};
 
@@ -57,8 +54,7 @@ STDMETHODIMP ControlEventSink::GetTypeInfoCount(UINT* count) {
     return S_OK;
 }
 
-STDMETHODIMP ControlEventSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
-                                      UINT*) {
+STDMETHODIMP ControlEventSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) {
     return fw::Guarded([&]() -> HRESULT {
         for (const Event& e : m_names) {
             if (e.id != id) continue;

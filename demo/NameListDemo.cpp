@@ -65,10 +65,9 @@ NameListDemo::~NameListDemo() {
 
 HRESULT NameListDemo::Create(HWND form, const RECT& where, IHBXApplication* app, std::string& error) {
     // AtlAxWin makes the control its window text names (the form registered the class).
-    m_axWindow = ::CreateWindowExW(WS_EX_CONTROLPARENT, L"AtlAxWin", kNameListClsid,
-                                   WS_CHILD | WS_VISIBLE | WS_TABSTOP, where.left, where.top,
-                                   where.right - where.left, where.bottom - where.top, form, nullptr,
-                                   ::GetModuleHandleW(nullptr), nullptr);
+    m_axWindow = ::CreateWindowExW(WS_EX_CONTROLPARENT, L"AtlAxWin", kNameListClsid, WS_CHILD | WS_VISIBLE | WS_TABSTOP,
+                                   where.left, where.top, where.right - where.left, where.bottom - where.top, form,
+                                   nullptr, ::GetModuleHandleW(nullptr), nullptr);
     using GetControlFn = HRESULT(WINAPI*)(HWND, IUnknown**);
     const auto getControl = reinterpret_cast<GetControlFn>(
         reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"atl.dll"), "AtlAxGetControl")));

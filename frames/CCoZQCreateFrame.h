@@ -11,8 +11,7 @@ class CCoZQCreateFrame : public fw::ObjectRoot,
                          public fw::Dispatch<ICoZQCreateFrame>,
                          public CZQCreateFrameEventsDispatch {
 public:
-    using Interfaces =
-        fw::InterfaceTable<fw::Iface<ICoZQCreateFrame, IDispatch>, fw::Iface<ICCoCreateFrameEvents>>;
+    using Interfaces = fw::InterfaceTable<fw::Iface<ICoZQCreateFrame, IDispatch>, fw::Iface<ICCoCreateFrameEvents>>;
 
     // The event interface's second id.
     HRESULT QueryInterfaceExtra(REFIID riid, void** ppv);

@@ -5,13 +5,9 @@
 #include "ZQControls.h"
 #include "framework/ComObject.h"
 
-class CCoZQSelfRelativeFrame : public fw::ObjectRoot,
-                               public IZQFrame,
-                               public IZQFrameObject,
-                               public IZQFrameLocator {
+class CCoZQSelfRelativeFrame : public fw::ObjectRoot, public IZQFrame, public IZQFrameObject, public IZQFrameLocator {
 public:
-    using Interfaces =
-        fw::InterfaceTable<fw::Iface<IZQFrame>, fw::Iface<IZQFrameObject>, fw::Iface<IZQFrameLocator>>;
+    using Interfaces = fw::InterfaceTable<fw::Iface<IZQFrame>, fw::Iface<IZQFrameObject>, fw::Iface<IZQFrameLocator>>;
 
     STDMETHODIMP GetFrame(CARRAY* frame) override;
     // Any reference is taken; the relative transform stays and is read against the new object.

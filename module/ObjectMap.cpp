@@ -54,30 +54,44 @@ fw::ObjectMapEntry g_map[] = {
     /*  5 CZQFrameCombo */ {CLSID_ZQFrameCombo, 118, NotAggregatable, nullptr},
     /*  6 CCoZQWorkingFrame */ {CLSID_CoZQWorkingFrame, 120, NotAggregatable, fw::CreatorFor<CCoZQWorkingFrame>},
     /*  7 CCoZQSelfFrame */ {CLSID_CoZQSelfFrame, 122, NotAggregatable, fw::CreatorFor<CCoZQSelfFrame>},
-    /*  8 CCoZQGeometricCenterFrame */ {CLSID_CoZQGeometricCenterFrame, 123, NotAggregatable, fw::CreatorFor<CCoZQGeometricCenterFrame>},
+    /*  8 CCoZQGeometricCenterFrame */
+    {CLSID_CoZQGeometricCenterFrame, 123, NotAggregatable, fw::CreatorFor<CCoZQGeometricCenterFrame>},
     /*  9 CCoZQLocatorFrame */ {CLSID_CoZQLocatorFrame, 124, NotAggregatable, fw::CreatorFor<CCoZQLocatorFrame>},
     /* 10 CCoZQCreateFrame */ {CLSID_CoZQCreateFrame, 125, NotAggregatable, fw::CreatorFor<CCoZQCreateFrame>},
     /* 11 CZQMirvexValidator */ {CLSID_ZQMirvexValidator, 126, NotAggregatable, fw::CreatorFor<CZQMirvexValidator>},
     /* 12 CZQNameList */ {CLSID_ZQNameList, 128, NotAggregatable, fw::CreatorFor<CZQNameList>},
     /* 13 CZQFrameEdit */ {CLSID_ZQFrameEdit, 131, NotAggregatable, nullptr},
-    /* 14 CZQNewMirvexObjValidator */ {CLSID_ZQNewMirvexObjValidator, 133, NotAggregatable, fw::CreatorFor<CZQNewMirvexObjValidator>},
-    /* 15 CCoZQSelfRelativeFrame */ {CLSID_CoZQSelfRelativeFrame, 134, NotAggregatable, fw::CreatorFor<CCoZQSelfRelativeFrame>},
+    /* 14 CZQNewMirvexObjValidator */
+    {CLSID_ZQNewMirvexObjValidator, 133, NotAggregatable, fw::CreatorFor<CZQNewMirvexObjValidator>},
+    /* 15 CCoZQSelfRelativeFrame */
+    {CLSID_CoZQSelfRelativeFrame, 134, NotAggregatable, fw::CreatorFor<CCoZQSelfRelativeFrame>},
     /* 16 CZQColumnParams */ {CLSID_ZQColumnParams, 135, NotAggregatable, fw::CreatorFor<CZQColumnParams>},
-    /* 17 CZQColumnParamsCollection */ {CLSID_ZQColumnParamsCollection, 137, NotAggregatable, fw::CreatorFor<CZQColumnParamsCollection>},
-    /* 18 CZQMultiListDescription */ {CLSID_ZQMultiListDescription, 138, NotAggregatable, fw::CreatorFor<CZQMultiListDescription>},
+    /* 17 CZQColumnParamsCollection */
+    {CLSID_ZQColumnParamsCollection, 137, NotAggregatable, fw::CreatorFor<CZQColumnParamsCollection>},
+    /* 18 CZQMultiListDescription */
+    {CLSID_ZQMultiListDescription, 138, NotAggregatable, fw::CreatorFor<CZQMultiListDescription>},
     /* 19 CZQMultiList */ {CLSID_ZQMultiList, 146, NotAggregatable, nullptr},
     /* 20 CZQAlwaysValidator */ {CLSID_ZQAlwaysValidator, 148, Aggregatable, fw::CreatorFor<CZQAlwaysValidator>},
-    /* 21 CZQWeldLocationTaskValidator */ {CLSID_ZQWeldLocationTaskValidator, 149, NotAggregatable, fw::CreatorFor<CZQWeldLocationTaskValidator>},
-    /* 22 CZQLocationOperationValidator */ {CLSID_ZQLocationOperationValidator, 150, NotAggregatable, fw::CreatorFor<CZQLocationOperationValidator>},
+    /* 21 CZQWeldLocationTaskValidator */
+    {CLSID_ZQWeldLocationTaskValidator, 149, NotAggregatable, fw::CreatorFor<CZQWeldLocationTaskValidator>},
+    /* 22 CZQLocationOperationValidator */
+    {CLSID_ZQLocationOperationValidator, 150, NotAggregatable, fw::CreatorFor<CZQLocationOperationValidator>},
     /* 23 CZQGunValidator */ {CLSID_ZQGunValidator, 151, NotAggregatable, fw::CreatorFor<CZQGunValidator>},
-    /* 24 CZQObjectTypeValidator */ {CLSID_ZQObjectTypeValidator, 154, Aggregatable, fw::CreatorFor<CZQObjectTypeValidator>},
-    /* 25 CZQQivObjectTypeValidator */ {CLSID_ZQQivObjectTypeValidator, 155, Aggregatable, fw::CreatorFor<CZQQivObjectTypeValidator>},
-    /* 26 CZQUnloadedObjectTypeValidator */ {CLSID_ZQUnloadedObjectTypeValidator, 161, Aggregatable, fw::CreatorFor<CZQUnloadedObjectTypeValidator>},
-    /* 27 CZQConnectedObjectTypeValidator */ {CLSID_ZQConnectedObjectTypeValidator, 156, Aggregatable, fw::CreatorFor<CZQConnectedObjectTypeValidator>},
-    /* 28 CCoZQOperationRelationValidator */ {CLSID_CoZQOperationRelationValidator, 158, Aggregatable, fw::CreatorFor<CCoZQOperationRelationValidator>},
+    /* 24 CZQObjectTypeValidator */
+    {CLSID_ZQObjectTypeValidator, 154, Aggregatable, fw::CreatorFor<CZQObjectTypeValidator>},
+    /* 25 CZQQivObjectTypeValidator */
+    {CLSID_ZQQivObjectTypeValidator, 155, Aggregatable, fw::CreatorFor<CZQQivObjectTypeValidator>},
+    /* 26 CZQUnloadedObjectTypeValidator */
+    {CLSID_ZQUnloadedObjectTypeValidator, 161, Aggregatable, fw::CreatorFor<CZQUnloadedObjectTypeValidator>},
+    /* 27 CZQConnectedObjectTypeValidator */
+    {CLSID_ZQConnectedObjectTypeValidator, 156, Aggregatable, fw::CreatorFor<CZQConnectedObjectTypeValidator>},
+    /* 28 CCoZQOperationRelationValidator */
+    {CLSID_CoZQOperationRelationValidator, 158, Aggregatable, fw::CreatorFor<CCoZQOperationRelationValidator>},
     /* 29 CZQNewOpTarValidator */ {CLSID_ZQNewOpTarValidator, 160, NotAggregatable, kNewOpTarCreator},
     /* 30 CZQOpNameCombo */ {CLSID_ZQOpNameCombo, 248, Aggregatable, fw::CreatorFor<CZQOpNameCombo>},
-    /* 31 CZQSimulatedObjectForNewOperationValidator */ {CLSID_ZQSimulatedObjectForNewOperationValidator, 253, NotAggregatable, fw::CreatorFor<CZQSimulatedObjectForNewOperationValidator>},
+    /* 31 CZQSimulatedObjectForNewOperationValidator */
+    {CLSID_ZQSimulatedObjectForNewOperationValidator, 253, NotAggregatable,
+     fw::CreatorFor<CZQSimulatedObjectForNewOperationValidator>},
 };
 static_assert(std::size(g_map) == 32);
 

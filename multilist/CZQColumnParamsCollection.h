@@ -5,12 +5,11 @@
 #include "framework/Dispatch.h"
 #include "multilist/CCollectionTemplate.h"
 
-class CZQColumnParamsCollection
-    : public fw::ObjectRoot,
-      public CCollectionTemplate<IZQColumnParams, fw::Dispatch<IZQColumnParamsCollection>> {
- public:
-  using Interfaces = fw::InterfaceTable<fw::Iface<IZQColumnParamsCollection, IDispatch>>;
+class CZQColumnParamsCollection : public fw::ObjectRoot,
+                                  public CCollectionTemplate<IZQColumnParams, fw::Dispatch<IZQColumnParamsCollection>> {
+public:
+    using Interfaces = fw::InterfaceTable<fw::Iface<IZQColumnParamsCollection, IDispatch>>;
 
-  // Empties the collection before the template's destructor runs.
-  void FinalRelease() { Clear(); }
+    // Empties the collection before the template's destructor runs.
+    void FinalRelease() { Clear(); }
 };

@@ -6,16 +6,16 @@
 #include "framework/Dispatch.h"
 
 class CZQMultiListDescription : public fw::ObjectRoot, public fw::Dispatch<IZQMultiListDescription> {
- public:
-  using Interfaces = fw::InterfaceTable<fw::Iface<IZQMultiListDescription, IDispatch>>;
+public:
+    using Interfaces = fw::InterfaceTable<fw::Iface<IZQMultiListDescription, IDispatch>>;
 
-  HRESULT FinalConstruct();
+    HRESULT FinalConstruct();
 
-  STDMETHODIMP Set(IZQColumnParamsCollection* pColumnParamsCollection, long theSellectionColumn) override;
-  STDMETHODIMP get(IZQColumnParamsCollection** pColumnParamsCollection, long* theSellectionColumn) override;
+    STDMETHODIMP Set(IZQColumnParamsCollection* pColumnParamsCollection, long theSellectionColumn) override;
+    STDMETHODIMP get(IZQColumnParamsCollection** pColumnParamsCollection, long* theSellectionColumn) override;
 
- private:
-  // 0 until the first Set: the first column holds the objects.
-  long m_nSellectionColumn = 0;
-  fw::ComPtr<IZQColumnParamsCollection> m_pColumnParamsCollection;
+private:
+    // 0 until the first Set: the first column holds the objects.
+    long m_nSellectionColumn = 0;
+    fw::ComPtr<IZQColumnParamsCollection> m_pColumnParamsCollection;
 };

@@ -28,9 +28,7 @@ void CZQComboWnd::Initialize() {
     if (CGXComboBox* combo = ComboControl()) combo->m_bWantArrowKeys = TRUE;
 }
 
-CGXComboBox* CZQComboWnd::ComboControl() {
-    return GridWnd() ? dynamic_cast<CGXComboBox*>(GetControl(1, 1)) : nullptr;
-}
+CGXComboBox* CZQComboWnd::ComboControl() { return GridWnd() ? dynamic_cast<CGXComboBox*>(GetControl(1, 1)) : nullptr; }
 
 void CZQComboWnd::AddString(const std::string& text) {
     CGXComboBox* combo = ComboControl();
@@ -92,8 +90,7 @@ BOOL CZQComboWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
                 if (!value.empty() && value == selected) ::PostMessageA(GridWnd(), kModifyMessage, 0, 0);
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
     m_bSelChangePending = reported;

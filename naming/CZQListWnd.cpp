@@ -70,11 +70,8 @@ bool CZQListWnd::ProcessWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LR
         // The list starts its pick mode from clicks and from its host, not from the focus.
         result = 0;
         return true;
-    case WM_LBUTTONDOWN:
-        m_pOwner->setFocus();
-        break;
-    default:
-        break;
+    case WM_LBUTTONDOWN: m_pOwner->setFocus(); break;
+    default: break;
     }
     return CGXGridWnd::ProcessWindowMessage(msg, wParam, lParam, result);
 }
@@ -119,7 +116,8 @@ void CZQListWnd::SetRowObject(ROWCOL row, IMORBComparable* object) {
 
 void CZQListWnd::SetRowAccepted(ROWCOL row, bool accepted) {
     WriteUnlocked([&] {
-        SetStyleRange(CGXRange(row, 1), CGXStyle().SetUserAttribute(kAcceptedAttribute, accepted ? kAccepted : kRefused));
+        SetStyleRange(CGXRange(row, 1),
+                      CGXStyle().SetUserAttribute(kAcceptedAttribute, accepted ? kAccepted : kRefused));
     });
 }
 
@@ -133,10 +131,11 @@ void CZQListWnd::SetRow(ROWCOL row, IMORBComparable* object, const std::string& 
         row = DataRowEnd() - 1;  // the former input row
     }
     WriteUnlocked([&] {
-        SetStyleRange(CGXRange(row, 1), CGXStyle()
-                                            .SetUserAttribute(CUiZQComparableItem::kAttributeId, CUiZQComparableItem(object))
-                                            .SetUserAttribute(kAcceptedAttribute, kAccepted)
-                                            .SetValue(text));
+        SetStyleRange(CGXRange(row, 1),
+                      CGXStyle()
+                          .SetUserAttribute(CUiZQComparableItem::kAttributeId, CUiZQComparableItem(object))
+                          .SetUserAttribute(kAcceptedAttribute, kAccepted)
+                          .SetValue(text));
     });
     m_strLastText = text;
 }
@@ -174,9 +173,8 @@ void CZQListWnd::SetRowsColour(COLORREF colour) {
     // A disabled list is grey, and its cells take no user change.
     const bool disabled = m_pOwner->IsDisabled();
     if (disabled) colour = kDisabledGrey;
-    WriteUnlocked([&] {
-        SetStyleRange(CGXRange(1, 1, GetRowCount(), 1), CGXStyle().SetInterior(colour).SetReadOnly(disabled));
-    });
+    WriteUnlocked(
+        [&] { SetStyleRange(CGXRange(1, 1, GetRowCount(), 1), CGXStyle().SetInterior(colour).SetReadOnly(disabled)); });
     GetParam()->GetProperties()->SetColor(GX_COLOR_BACKGROUND, colour);
     Redraw();
 }

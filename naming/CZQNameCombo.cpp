@@ -41,9 +41,7 @@ void CZQNameCombo::FinalRelease() {
     m_pWnd.reset();
 }
 
-HRESULT CZQNameCombo::QueryInterfaceExtra(REFIID riid, void** ppv) {
-    return QueryPickEvents(riid, ppv);
-}
+HRESULT CZQNameCombo::QueryInterfaceExtra(REFIID riid, void** ppv) { return QueryPickEvents(riid, ppv); }
 
 std::span<const fw::MessageEntry<CZQNameCombo>> CZQNameCombo::MessageMap() {
     static constexpr fw::MessageEntry<CZQNameCombo> map[] = {
@@ -60,9 +58,7 @@ std::span<const fw::MessageEntry<CZQNameCombo>> CZQNameCombo::MessageMap() {
     return map;
 }
 
-STDMETHODIMP CZQNameCombo::InterfaceSupportsErrorInfo(REFIID riid) {
-    return riid == IID_IZQNameCombo ? S_OK : S_FALSE;
-}
+STDMETHODIMP CZQNameCombo::InterfaceSupportsErrorInfo(REFIID riid) { return riid == IID_IZQNameCombo ? S_OK : S_FALSE; }
 
 // ---------------------------------------------------------------- dialog
 
@@ -145,7 +141,8 @@ void CZQNameCombo::SetCellText(const std::string& text) {
 
 void CZQNameCombo::SetCellInterior(COLORREF colour) {
     if (CZQNameComboWnd* grid = Grid())
-        WriteUnlocked(*grid, TRUE, [&] { grid->SetStyleRange(kCell, CGXStyle().SetInterior(colour), gxOverride, GX_SMART); });
+        WriteUnlocked(*grid, TRUE,
+                      [&] { grid->SetStyleRange(kCell, CGXStyle().SetInterior(colour), gxOverride, GX_SMART); });
 }
 
 void CZQNameCombo::SetPickFieldColour() {
@@ -167,10 +164,10 @@ void CZQNameCombo::AppendEntryToGrid(const std::string& text) {
     if (!grid) return;
     CGXStyle style;
     grid->GetStyleRowCol(1, 1, style, gxCopy);
-    const std::string list = style.GetIncludeChoiceList() && !style.GetChoiceList().empty()
-                                 ? style.GetChoiceList() + "\n" + text
-                                 : text;
-    WriteUnlocked(*grid, TRUE, [&] { grid->SetStyleRange(kCell, CGXStyle().SetChoiceList(list), gxOverride, GX_SMART); });
+    const std::string list =
+        style.GetIncludeChoiceList() && !style.GetChoiceList().empty() ? style.GetChoiceList() + "\n" + text : text;
+    WriteUnlocked(*grid, TRUE,
+                  [&] { grid->SetStyleRange(kCell, CGXStyle().SetChoiceList(list), gxOverride, GX_SMART); });
     grid->AddString(text);
 }
 
@@ -191,7 +188,8 @@ STDMETHODIMP CZQNameCombo::Clear() {
         // All four places, whatever the texts hold (empty, or a line feed).
         if (CZQNameComboWnd* grid = Grid()) {
             for (size_t i = m_names.size(); i-- > 0;) grid->DeleteString(static_cast<int>(i));
-            WriteUnlocked(*grid, TRUE, [&] { grid->SetStyleRange(kCell, CGXStyle().SetChoiceList(""), gxOverride, GX_SMART); });
+            WriteUnlocked(*grid, TRUE,
+                          [&] { grid->SetStyleRange(kCell, CGXStyle().SetChoiceList(""), gxOverride, GX_SMART); });
         }
         m_ids.clear();
         m_names.clear();

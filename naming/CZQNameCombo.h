@@ -25,8 +25,8 @@
 class CZQNameComboWnd;
 
 // Messages of the control's dialog for a control that hosts it.
-inline constexpr UINT kNameComboAnchorError = WM_USER + 1;     // lParam: the window the error text goes under
-inline constexpr UINT kNameComboPlaceError = WM_USER + 2;      // lParam: x, y (signed 16-bit each)
+inline constexpr UINT kNameComboAnchorError = WM_USER + 1;        // lParam: the window the error text goes under
+inline constexpr UINT kNameComboPlaceError = WM_USER + 2;         // lParam: x, y (signed 16-bit each)
 inline constexpr UINT kNameComboDisableByReadOnly = WM_USER + 3;  // lParam: 0 disables the cell instead
 
 class CZQNameCombo : public fw::Dispatch<IZQNameCombo>,

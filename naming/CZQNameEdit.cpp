@@ -42,9 +42,7 @@ void CZQNameEdit::FinalRelease() {
     m_pWnd.reset();
 }
 
-HRESULT CZQNameEdit::QueryInterfaceExtra(REFIID riid, void** ppv) {
-    return QueryPickEvents(riid, ppv);
-}
+HRESULT CZQNameEdit::QueryInterfaceExtra(REFIID riid, void** ppv) { return QueryPickEvents(riid, ppv); }
 
 std::span<const fw::MessageEntry<CZQNameEdit>> CZQNameEdit::MessageMap() {
     static constexpr fw::MessageEntry<CZQNameEdit> map[] = {
@@ -150,10 +148,8 @@ HRESULT CZQNameEdit::ValidateText(long& status, IZQNameResolvingValidator* resol
     }
     const fw::Bstr name = fw::Bstr::FromNarrow(m_strText);
     fw::Bstr error;
-    if (resolving && object)
-        (void)resolving->ValidateNameToObject(name.get(), &status, error.receive(), object->put());
-    else
-        (void)m_pValidator->ValidateName(name.get(), &status, error.receive());
+    if (resolving && object) (void)resolving->ValidateNameToObject(name.get(), &status, error.receive(), object->put());
+    else (void)m_pValidator->ValidateName(name.get(), &status, error.receive());
     m_errorText.SetText(error.get());
     return S_OK;
 }
@@ -256,10 +252,8 @@ void CZQNameEdit::OnModify() {
     fw::ComPtr<IMORBComparable> object;
     (void)ValidateText(status, resolving.get(), &object);
     if (status) {
-        if (resolving)
-            m_pObj = std::move(object);
-        else if (m_bExistObj)
-            ReplaceObjectFromText();
+        if (resolving) m_pObj = std::move(object);
+        else if (m_bExistObj) ReplaceObjectFromText();
         ShowErrorWindow(false);
         Fire_TypeValid();
         m_strLastText = m_strText;

@@ -111,8 +111,8 @@ void CZQNameList::Layout() {
     if (!grid || !WindowHandle()) return;
     RECT client{};
     ::GetClientRect(WindowHandle(), &client);
-    ::MoveWindow(grid->GetSafeHwnd(), client.left, client.top, client.right - client.left,
-                 client.bottom - client.top, TRUE);
+    ::MoveWindow(grid->GetSafeHwnd(), client.left, client.top, client.right - client.left, client.bottom - client.top,
+                 TRUE);
     grid->FitColumn();
 }
 
@@ -158,8 +158,7 @@ IZQTypeValidator* CZQNameList::Validator() {
 bool CZQNameList::GetPickFieldColour(COLORREF& colour) const {
     if (!m_pApp) return false;
     fw::ComPtr<IHostOptions> options;
-    if (FAILED(m_pApp->GetHBXObject(fw::Bstr(L"Options").get(), IID_IHostOptions, options.put_unknown())) ||
-        !options)
+    if (FAILED(m_pApp->GetHBXObject(fw::Bstr(L"Options").get(), IID_IHostOptions, options.put_unknown())) || !options)
         return false;
     DWORD value = 0;
     if (FAILED(options->GetColorByName(fw::Bstr(L"Pick Field").get(), &value))) return false;
@@ -205,7 +204,8 @@ STDMETHODIMP CZQNameList::InsertObject(int nIndex, IMORBComparable* pObj) {
         std::string refusal;
         if (!grid->ValidateObject(pObj, refusal)) return S_OK;
         fw::Bstr name;
-        if (IZQTypeValidator* validator = Validator(); !validator || FAILED(validator->CreateValidName(pObj, name.receive())))
+        if (IZQTypeValidator* validator = Validator();
+            !validator || FAILED(validator->CreateValidName(pObj, name.receive())))
             name.reset();
         grid->SetRow(ROWCOL(nIndex), pObj, name.ToNarrow());
         grid->SelectLastRow();

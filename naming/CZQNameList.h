@@ -26,8 +26,8 @@ class CZQNameList : public fw::Dispatch<IZQNameList>,
                     public CZQPickSinkDispatch,
                     public CZQControlBase {
 public:
-    using Interfaces = fw::InterfaceTable<fw::Iface<IZQNameList, IDispatch>, fw::ControlInterfaces,
-                                          fw::Iface<IZQPickControlerEvents>>;
+    using Interfaces =
+        fw::InterfaceTable<fw::Iface<IZQNameList, IDispatch>, fw::ControlInterfaces, fw::Iface<IZQPickControlerEvents>>;
 
     CZQNameList();
     ~CZQNameList() override;

@@ -16,12 +16,13 @@ namespace {
 constexpr DISPID kRelayedEvents[] = {7, 2, 3, 4, 1, 6};
 constexpr DISPID kPickEvent = 7;
 
-constexpr const wchar_t* kOperationViewerRoles[] = {L"Task Inventory Viewer", L"Graphic Viewer",
-                                                    L"Path Editor Viewer", L"Task Manager Viewer"};
+constexpr const wchar_t* kOperationViewerRoles[] = {L"Task Inventory Viewer", L"Graphic Viewer", L"Path Editor Viewer",
+                                                    L"Task Manager Viewer"};
 
 }  // namespace
 
-CZQOpNameCombo::CZQOpNameCombo() : CompositeControl(CLSID_ZQOpNameCombo, IDD_ZQOPNAMECOMBO, &DIID__IZQNameComboEvents) {}
+CZQOpNameCombo::CZQOpNameCombo()
+    : CompositeControl(CLSID_ZQOpNameCombo, IDD_ZQOPNAMECOMBO, &DIID__IZQNameComboEvents) {}
 
 CZQOpNameCombo::~CZQOpNameCombo() = default;
 
@@ -39,9 +40,7 @@ void CZQOpNameCombo::FinalRelease() {
     m_pInner.reset();
 }
 
-HRESULT CZQOpNameCombo::QueryInterfaceExtra(REFIID riid, void** ppv) {
-    return QueryPickEvents(riid, ppv);
-}
+HRESULT CZQOpNameCombo::QueryInterfaceExtra(REFIID riid, void** ppv) { return QueryPickEvents(riid, ppv); }
 
 std::span<const fw::MessageEntry<CZQOpNameCombo>> CZQOpNameCombo::MessageMap() {
     static constexpr fw::MessageEntry<CZQOpNameCombo> map[] = {
@@ -73,7 +72,8 @@ std::optional<LRESULT> CZQOpNameCombo::OnInitDialog(WPARAM, LPARAM) {
         ::SendMessageA(m_hInner, kNameComboAnchorError, 0, reinterpret_cast<LPARAM>(WindowHandle()));
         PlaceInnerErrorWindow();
     }
-    if (m_pInner && m_pEvents) (void)AdviseHostedControl(IDC_OPNAMECOMBO_INNER, static_cast<IDispatch*>(m_pEvents.get()));
+    if (m_pInner && m_pEvents)
+        (void)AdviseHostedControl(IDC_OPNAMECOMBO_INNER, static_cast<IDispatch*>(m_pEvents.get()));
     return std::nullopt;  // the base answers FALSE: the container gives the focus
 }
 
@@ -103,7 +103,8 @@ void CZQOpNameCombo::PlaceInnerErrorWindow() {
     if (!m_hInner || !WindowHandle()) return;
     RECT r{};
     GetControlRectInDialog(&r, WindowHandle());
-    ::SendMessageA(m_hInner, kNameComboPlaceError, 0, MAKELPARAM(static_cast<WORD>(r.left), static_cast<WORD>(r.bottom)));
+    ::SendMessageA(m_hInner, kNameComboPlaceError, 0,
+                   MAKELPARAM(static_cast<WORD>(r.left), static_cast<WORD>(r.bottom)));
 }
 
 void CZQOpNameCombo::OnInnerEvent(DISPID id, DISPPARAMS* params) {
@@ -210,7 +211,8 @@ STDMETHODIMP CZQOpNameCombo::SetDefualtOpPickProviders(IHBXViewerManager* pViewM
         FW_RETURN_IF_FAILED(::CoCreateInstance(CLSID_DispatchCollection, nullptr, CLSCTX_ALL, IID_IDispatchCollection,
                                                collection.put_void()));
         CZQOpNameComboUtils utils;
-        for (const wchar_t* role : kOperationViewerRoles) (void)utils.AddViewersOfRole(role, pViewMng, collection.get());
+        for (const wchar_t* role : kOperationViewerRoles)
+            (void)utils.AddViewersOfRole(role, pViewMng, collection.get());
         (void)SetPickProviders(collection.get());
         return S_OK;
     });

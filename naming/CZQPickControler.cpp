@@ -15,8 +15,8 @@
 namespace {
 
 // Viewers whose pick clients are offered while no other providers were given.
-constexpr std::array<const wchar_t*, 4> kDefaultRoles = {L"Any Graphic Viewer", L"Object Tree",
-                                                        L"Qiv Tree Viewer", L"Task Inventory Viewer"};
+constexpr std::array<const wchar_t*, 4> kDefaultRoles = {L"Any Graphic Viewer", L"Object Tree", L"Qiv Tree Viewer",
+                                                         L"Task Inventory Viewer"};
 
 // A pick inside a modelling scope counts as transient or not by its scope.
 constexpr auto kModelingScopeType = static_cast<ApiObjType::Type>(265);
@@ -27,7 +27,8 @@ using UniqueViewerArray = fw::UniqueAny<fw::NullTraits<IUnknown**, FreeTaskMem>>
 }  // namespace
 
 HRESULT CZQPickControler::FinalConstruct() {
-    FW_RETURN_IF_FAILED(fw::MakeObject<CZQPickSelectionSink>(m_pSelectionSink, static_cast<IHBXSelectionEvents*>(this)));
+    FW_RETURN_IF_FAILED(
+        fw::MakeObject<CZQPickSelectionSink>(m_pSelectionSink, static_cast<IHBXSelectionEvents*>(this)));
     FW_RETURN_IF_FAILED(fw::MakeObject<CZQPickFocusClient>(m_pFocusClient, static_cast<IHBXUIFocusClient*>(this)));
     // Without the host's collection the controller still works: no providers, no cursor.
     if (FAILED(::CoCreateInstance(CLSID_PickProviderCollection, nullptr, CLSCTX_INPROC_SERVER,

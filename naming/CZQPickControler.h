@@ -18,8 +18,7 @@ class CZQPickControler : public fw::ObjectRoot,
                          public IHBXUIFocusClient {
 public:
     using Interfaces = fw::InterfaceTable<fw::Iface<IZQPickControler2, IDispatch, IZQPickControler>,
-                                          fw::Iface<IConnectionPointContainer>,
-                                          fw::Iface<IHBXSelectionEvents>,
+                                          fw::Iface<IConnectionPointContainer>, fw::Iface<IHBXSelectionEvents>,
                                           fw::Iface<IHBXUIFocusClient>>;
 
     CZQPickControler() : fw::ConnectionPointContainer({&DIID__IZQPickControlerEvents}) {}

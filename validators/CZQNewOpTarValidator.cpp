@@ -49,7 +49,7 @@ HRESULT CZQNewOpTarValidator::Judge(IMORBComparable* object, long* isValid, zq::
         if (m_idObject.isNull() || !zq::IsPrototype(m_idObject)) return S_OK;
         bool canSimulate = false;
         if (apiTbmCompoundOperationCanCreateChildOperationWithSimulatedPrototypeAssignment(target, m_idObject,
-                                                                                          canSimulate) &&
+                                                                                           canSimulate) &&
             canSimulate) {
             return S_OK;
         }
@@ -61,7 +61,8 @@ HRESULT CZQNewOpTarValidator::Judge(IMORBComparable* object, long* isValid, zq::
 }
 
 zq::ObjectJudge CZQNewOpTarValidator::Judgement() const {
-    return [this](IMORBComparable* object, long* isValid, zq::ErrorTextOut& out) { return Judge(object, isValid, out); };
+    return
+        [this](IMORBComparable* object, long* isValid, zq::ErrorTextOut& out) { return Judge(object, isValid, out); };
 }
 
 bool CZQNewOpTarValidator::IsRootName(BSTR name) const {

@@ -68,7 +68,8 @@ HRESULT CZQSimulatedObjectForNewOperationValidator::Judge(IMORBComparable* objec
 }
 
 zq::ObjectJudge CZQSimulatedObjectForNewOperationValidator::Judgement() const {
-    return [this](IMORBComparable* object, long* isValid, zq::ErrorTextOut& out) { return Judge(object, isValid, out); };
+    return
+        [this](IMORBComparable* object, long* isValid, zq::ErrorTextOut& out) { return Judge(object, isValid, out); };
 }
 
 STDMETHODIMP CZQSimulatedObjectForNewOperationValidator::ValidateObject(IMORBComparable* pObj, long* IsValid,

@@ -37,10 +37,8 @@ bool CZQWeldLocationTaskValidator::IsWeldLocation(const ApiId& id) const {
         bool projected = false;
         return apiTbmWeldLocationOperationIsProjected(id, projected) && projected;
     }
-    case kViaLocationOperation:
-        return !m_refuseViaLocations;
-    default:
-        return false;
+    case kViaLocationOperation: return !m_refuseViaLocations;
+    default: return false;
     }
 }
 

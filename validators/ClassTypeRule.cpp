@@ -26,7 +26,8 @@ bool ClassTypeRule::DerivesFromListed(const ApiId& id, const std::vector<int>& l
     int classType = 0;
     if (!CQivObjServices::the().getType(id, classType)) return false;
     auto& classes = CNttPpClassTypesWrapper::the();
-    return std::any_of(list.begin(), list.end(), [&](int listed) { return classes.IsDerivedFromClass(classType, listed); });
+    return std::any_of(list.begin(), list.end(),
+                       [&](int listed) { return classes.IsDerivedFromClass(classType, listed); });
 }
 
 bool ClassTypeRule::AcceptedTest(const ApiId& id) const {

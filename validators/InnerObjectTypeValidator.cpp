@@ -8,16 +8,14 @@ namespace zq {
 namespace {
 
 // Hands a text the inner validator wrote on to the caller's error text.
-HRESULT Forward(const fw::Bstr& text, ErrorTextOut& out) {
-    return text.get() ? out.Set(text.ToNarrow()) : S_OK;
-}
+HRESULT Forward(const fw::Bstr& text, ErrorTextOut& out) { return text.get() ? out.Set(text.ToNarrow()) : S_OK; }
 
 }  // namespace
 
 HRESULT InnerObjectTypeValidator::Create() {
     fw::ComPtr<IZQObjectTypeValidator> config;
-    FW_RETURN_IF_FAILED(::CoCreateInstance(CLSID_ZQObjectTypeValidator, nullptr, CLSCTX_ALL,
-                                           IID_IZQObjectTypeValidator, config.put_void()));
+    FW_RETURN_IF_FAILED(::CoCreateInstance(CLSID_ZQObjectTypeValidator, nullptr, CLSCTX_ALL, IID_IZQObjectTypeValidator,
+                                           config.put_void()));
     fw::ComPtr<IZQTypeValidator> check;
     FW_RETURN_IF_FAILED(config.query(check));
     m_pConfig = std::move(config);

@@ -14,8 +14,8 @@ public:
 
 protected:
     struct Options {
-        bool waiveUnloaded;      // objects not known to be loaded skip the accepted types
-        bool nameInObjectText;   // "%s" of the invalid-object text becomes the display name
+        bool waiveUnloaded;     // objects not known to be loaded skip the accepted types
+        bool nameInObjectText;  // "%s" of the invalid-object text becomes the display name
     };
     explicit ObjectTypeValidatorBase(Options options);
     ~ObjectTypeValidatorBase() = default;

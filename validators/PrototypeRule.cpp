@@ -13,14 +13,13 @@ PrototypeKind PrototypeKindOf(const ApiId& id) {
 bool PrototypeAssigned(const ApiId& operation, const ApiId& object, PrototypeKind kind) {
     if (operation.isNull()) return false;
     switch (kind) {
-        case PrototypeKind::Resource:
-            return apiTbmOperationIsResourcePrototypeAssignedOrSimulated(operation, object) ||
-                   apiTbmOperationIsResourcePrototypeAssignedToAncestor(operation, object);
-        case PrototypeKind::Part:
-            return apiTbmOperationIsPartPrototypeAssignedOrSimulated(operation, object) ||
-                   apiTbmOperationIsPartPrototypeAssignedToAncestor(operation, object);
-        case PrototypeKind::None:
-            break;
+    case PrototypeKind::Resource:
+        return apiTbmOperationIsResourcePrototypeAssignedOrSimulated(operation, object) ||
+               apiTbmOperationIsResourcePrototypeAssignedToAncestor(operation, object);
+    case PrototypeKind::Part:
+        return apiTbmOperationIsPartPrototypeAssignedOrSimulated(operation, object) ||
+               apiTbmOperationIsPartPrototypeAssignedToAncestor(operation, object);
+    case PrototypeKind::None: break;
     }
     return false;
 }

@@ -79,8 +79,8 @@ void CZQGridVec1D::Layout() {
     if (!grid || !WindowHandle()) return;
     RECT client{};
     ::GetClientRect(WindowHandle(), &client);
-    ::MoveWindow(grid->GetSafeHwnd(), client.left, client.top, client.right - client.left,
-                 client.bottom - client.top, TRUE);
+    ::MoveWindow(grid->GetSafeHwnd(), client.left, client.top, client.right - client.left, client.bottom - client.top,
+                 TRUE);
     RECT inner{};
     ::GetClientRect(grid->GetSafeHwnd(), &inner);
     grid->SetRowHeight(1, 1, inner.bottom - inner.top);

@@ -20,8 +20,7 @@
 class CLSQTextWindow;
 class CZQGridWnd1D;
 
-class CZQGridVec1D : public fw::Dispatch<IZQGridVec1DEx, IZQGridVec1D>,
-                     public fw::CompositeControl<CZQGridVec1D> {
+class CZQGridVec1D : public fw::Dispatch<IZQGridVec1DEx, IZQGridVec1D>, public fw::CompositeControl<CZQGridVec1D> {
 public:
     using Interfaces = fw::InterfaceTable<fw::Iface<IZQGridVec1D, IDispatch>, fw::ControlInterfaces>;
 

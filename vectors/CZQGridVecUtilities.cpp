@@ -157,7 +157,9 @@ double CZQGridVecUtilities::GetLengthUnitFactor() {
 
 double CZQGridVecUtilities::ToDisplayUnits(double value) { return value / GetUnitFactor(1, 1); }
 
-int CZQGridVecUtilities::Digits(ROWCOL row, ROWCOL col) { return m_nDigits < 0 ? GetDigitsForCell(row, col) : m_nDigits; }
+int CZQGridVecUtilities::Digits(ROWCOL row, ROWCOL col) {
+    return m_nDigits < 0 ? GetDigitsForCell(row, col) : m_nDigits;
+}
 
 double CZQGridVecUtilities::GetEpsilon(ROWCOL row, ROWCOL col) {
     const int d = Digits(row, col);
@@ -319,7 +321,8 @@ void CZQGridVecUtilities::SetMessage(UINT id, std::initializer_list<std::string>
 void CZQGridVecUtilities::FormatRangeMessage() {
     if (!m_pGrid) return;
     if (HasDefaultBounds()) {
-        SetMessage(kRangeMessageTwoDigits, {m_pGrid->FormatValue(m_dLowerBound, 2), m_pGrid->FormatValue(m_dUpperBound, 2)});
+        SetMessage(kRangeMessageTwoDigits,
+                   {m_pGrid->FormatValue(m_dLowerBound, 2), m_pGrid->FormatValue(m_dUpperBound, 2)});
     } else if (m_nUnitKind == -1) {
         double lower = m_dLowerBound, upper = m_dUpperBound;
         RoundToDigits(lower, m_nDigits);

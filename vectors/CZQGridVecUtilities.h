@@ -13,10 +13,10 @@
 class CZQGridBase;
 
 // Attributes of numeric cells (grid-kit user attributes), and their control and format.
-inline constexpr WORD kZQAttrCellType = 101;    // "1DVec", "3DVec", "Locator"
-inline constexpr WORD kZQAttrPrefix = 102;      // text shown before the number
-inline constexpr WORD kZQAttrUnitType = 104;    // "Length", "Angle", "Time", "Scalar"
-inline constexpr WORD kZQAttrStep = 107;        // spin step, display units
+inline constexpr WORD kZQAttrCellType = 101;  // "1DVec", "3DVec", "Locator"
+inline constexpr WORD kZQAttrPrefix = 102;    // text shown before the number
+inline constexpr WORD kZQAttrUnitType = 104;  // "Length", "Angle", "Time", "Scalar"
+inline constexpr WORD kZQAttrStep = 107;      // spin step, display units
 inline constexpr WORD kZQAttrRepeatDelay = 118;
 inline constexpr WORD kZQSpinControlId = 103;
 inline constexpr int kZQNumericFormat = 19;

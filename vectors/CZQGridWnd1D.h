@@ -34,6 +34,6 @@ private:
     bool DiffersBy(double a, double b, double epsilon) const;
 
     double m_dExactValue = 0.0;
-    bool m_bChanged = false;  // a typed or stepped change taken since the last end of an edit
+    bool m_bChanged = false;           // a typed or stepped change taken since the last end of an edit
     CZQGridVec1D* m_pOwner = nullptr;  // not owned
 };

@@ -22,10 +22,8 @@ public:
               const CGXStyle* standardStyle) override;
     BOOL GetCurrentText(std::string& text) override;
     void SetCurrentText(const std::string& text) override;
-    BOOL GetControlText(std::string& text, ROWCOL row, ROWCOL col, const char* value,
-                        const CGXStyle& style) override;
-    BOOL SetControlText(ROWCOL row, ROWCOL col, const std::string& text, UINT flags,
-                        const CGXStyle* oldStyle) override;
+    BOOL GetControlText(std::string& text, ROWCOL row, ROWCOL col, const char* value, const CGXStyle& style) override;
+    BOOL SetControlText(ROWCOL row, ROWCOL col, const std::string& text, UINT flags, const CGXStyle* oldStyle) override;
     // One step by the cell's step within its spin bounds, written through the grid.
     void OnClickedButton(CGXChild* child) override;
     // A number with the user's separator, or one whose separator is being typed.

@@ -10,12 +10,12 @@ namespace fw {
 class Bstr {
 public:
     Bstr() noexcept = default;
-    explicit Bstr(std::wstring_view text);           // throws bad_alloc
+    explicit Bstr(std::wstring_view text);  // throws bad_alloc
     explicit Bstr(const wchar_t* text) : Bstr(text ? std::wstring_view(text) : std::wstring_view()) {}
-    Bstr(const char*) = delete;                       // narrow text: use FromNarrow
-    static Bstr FromNarrow(std::string_view ansi);   // ANSI code page
-    static Bstr Attach(BSTR owned) noexcept;         // adopts a BSTR the caller owns
-    static Bstr CopyOf(BSTR other);                  // copies a BSTR the caller keeps
+    Bstr(const char*) = delete;                     // narrow text: use FromNarrow
+    static Bstr FromNarrow(std::string_view ansi);  // ANSI code page
+    static Bstr Attach(BSTR owned) noexcept;        // adopts a BSTR the caller owns
+    static Bstr CopyOf(BSTR other);                 // copies a BSTR the caller keeps
 
     Bstr(const Bstr&) = delete;
     Bstr& operator=(const Bstr&) = delete;

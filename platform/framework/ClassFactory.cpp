@@ -46,10 +46,8 @@ STDMETHODIMP ClassFactory::CreateInstance(IUnknown* outer, REFIID riid, void** p
 }
 
 STDMETHODIMP ClassFactory::LockServer(BOOL lock) {
-    if (lock)
-        ModuleLock();
-    else
-        ModuleUnlock();
+    if (lock) ModuleLock();
+    else ModuleUnlock();
     return S_OK;
 }
 

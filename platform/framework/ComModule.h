@@ -12,7 +12,7 @@ namespace fw {
 // DllGetClassObject answers CLASS_E_CLASSNOTAVAILABLE for it.
 struct ObjectMapEntry {
     CLSID clsid;
-    UINT registryScript;     // REGISTRY resource id of the class's script
+    UINT registryScript;  // REGISTRY resource id of the class's script
     bool aggregatable;
     CreatorFn creator;
     IClassFactory* factory = nullptr;  // created on first request, released by Term()
@@ -35,8 +35,8 @@ public:
     // S_OK when no object and no lock is alive.
     HRESULT CanUnloadNow() const noexcept;
 
-    // Each row's REGISTRY script (fw::UpdateRegistryFromResource) in order (stop at the first failure), the automatic entries,
-    // then the type library of the module (TYPELIB resource 1).
+    // Each row's REGISTRY script (fw::UpdateRegistryFromResource) in order (stop at the first failure), the automatic
+    // entries, then the type library of the module (TYPELIB resource 1).
     HRESULT RegisterServer() noexcept;
     // The same in removal; keys and type library already gone are no failure.
     HRESULT UnregisterServer() noexcept;

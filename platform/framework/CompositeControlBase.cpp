@@ -75,11 +75,16 @@ DWORD KeyModifiers(const MSG& msg) {
 
 bool IsModifierKey(UINT key) {
     switch (key) {
-    case VK_SHIFT: case VK_CONTROL: case VK_MENU:
-    case VK_LSHIFT: case VK_RSHIFT: case VK_LCONTROL: case VK_RCONTROL: case VK_LMENU: case VK_RMENU:
-        return true;
-    default:
-        return false;
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_LSHIFT:
+    case VK_RSHIFT:
+    case VK_LCONTROL:
+    case VK_RCONTROL:
+    case VK_LMENU:
+    case VK_RMENU: return true;
+    default: return false;
     }
 }
 
@@ -118,10 +123,8 @@ bool AnswersDirectly(UINT message) {
     case WM_COMPAREITEM:
     case WM_VKEYTOITEM:
     case WM_CHARTOITEM:
-    case WM_QUERYDRAGICON:
-        return true;
-    default:
-        return false;
+    case WM_QUERYDRAGICON: return true;
+    default: return false;
     }
 }
 
@@ -259,8 +262,8 @@ void CompositeControlBase::ReadAmbientBackColor() {
         if (ComPtr<IDispatch> ambient = m_clientSite.try_query<IDispatch>()) {
             DISPPARAMS none{};
             Variant value, number;
-            if (SUCCEEDED(ambient->Invoke(DISPID_AMBIENT_BACKCOLOR, IID_NULL, LOCALE_USER_DEFAULT,
-                                          DISPATCH_PROPERTYGET, &none, value.receive(), nullptr, nullptr)) &&
+            if (SUCCEEDED(ambient->Invoke(DISPID_AMBIENT_BACKCOLOR, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET,
+                                          &none, value.receive(), nullptr, nullptr)) &&
                 SUCCEEDED(value.ChangeTypeTo(VT_I4, number))) {
                 COLORREF colour = 0;
                 if (SUCCEEDED(::OleTranslateColor(static_cast<OLE_COLOR>(number.get().lVal), nullptr, &colour)))
@@ -401,9 +404,8 @@ STDMETHODIMP CompositeControlBase::UIDeactivate() {
 STDMETHODIMP CompositeControlBase::SetObjectRects(LPCRECT position, LPCRECT) {
     FW_RETURN_HR_IF_NULL(E_POINTER, position);
     return ComCall([&]() -> HRESULT {
-        if (m_hWnd &&
-            !::SetWindowPos(m_hWnd, nullptr, position->left, position->top, position->right - position->left,
-                            position->bottom - position->top, SWP_NOZORDER | SWP_NOACTIVATE))
+        if (m_hWnd && !::SetWindowPos(m_hWnd, nullptr, position->left, position->top, position->right - position->left,
+                                      position->bottom - position->top, SWP_NOZORDER | SWP_NOACTIVATE))
             return HrFromLastError();
         return S_OK;
     });
@@ -504,18 +506,14 @@ STDMETHODIMP CompositeControlBase::DoVerb(LONG verb, LPMSG, IOleClientSite* site
         case OLEIVERB_PRIMARY:
         case OLEIVERB_SHOW:
         case OLEIVERB_UIACTIVATE:
-        case OLEIVERB_INPLACEACTIVATE:
-            return InPlaceActivate(verb, position);
+        case OLEIVERB_INPLACEACTIVATE: return InPlaceActivate(verb, position);
         case OLEIVERB_HIDE:
             FW_RETURN_IF_FAILED(UIDeactivate());
             if (m_hWnd) ::ShowWindow(m_hWnd, SW_HIDE);
             return S_OK;
-        case OLEIVERB_DISCARDUNDOSTATE:
-            return S_OK;
-        case OLEIVERB_OPEN:
-            return E_NOTIMPL;
-        default:
-            return verb > 0 ? OLEOBJ_S_INVALIDVERB : E_NOTIMPL;
+        case OLEIVERB_DISCARDUNDOSTATE: return S_OK;
+        case OLEIVERB_OPEN: return E_NOTIMPL;
+        default: return verb > 0 ? OLEOBJ_S_INVALIDVERB : E_NOTIMPL;
         }
     });
 }
@@ -534,8 +532,7 @@ HRESULT CompositeControlBase::InPlaceActivate(LONG verb, const RECT* requested) 
         FW_RETURN_IF_FAILED(m_inPlaceSite->OnInPlaceActivate());
         HWND parent = nullptr;
         HRESULT hr = m_inPlaceSite->GetWindow(&parent);
-        if (SUCCEEDED(hr))
-            hr = m_inPlaceSite->GetWindowContext(frame.put(), document.put(), &position, &clip, &info);
+        if (SUCCEEDED(hr)) hr = m_inPlaceSite->GetWindowContext(frame.put(), document.put(), &position, &clip, &info);
         if (SUCCEEDED(hr)) hr = CreateDialogWindow(parent, requested ? *requested : position);
         if (FAILED(hr)) {
             ComPtr<IOleInPlaceSite> site = std::move(m_inPlaceSite);

@@ -110,8 +110,7 @@ public:
     STDMETHODIMP GetMoniker(DWORD, DWORD, IMoniker**) override { return E_NOTIMPL; }
     STDMETHODIMP InitFromData(IDataObject*, BOOL, DWORD) override { return E_NOTIMPL; }
     STDMETHODIMP GetClipboardData(DWORD, IDataObject**) override { return E_NOTIMPL; }
-    STDMETHODIMP DoVerb(LONG verb, LPMSG msg, IOleClientSite* site, LONG index, HWND parent,
-                        LPCRECT position) override;
+    STDMETHODIMP DoVerb(LONG verb, LPMSG msg, IOleClientSite* site, LONG index, HWND parent, LPCRECT position) override;
     STDMETHODIMP EnumVerbs(IEnumOLEVERB** verbs) override;
     STDMETHODIMP Update() override { return S_OK; }
     STDMETHODIMP IsUpToDate() override { return S_OK; }
@@ -183,7 +182,7 @@ private:
     CLSID m_clsid;
     UINT m_dialogId;
     IID m_defaultSource = IID_NULL;
-    HWND m_hWnd = nullptr;      // the dialog; cleared at WM_NCDESTROY
+    HWND m_hWnd = nullptr;  // the dialog; cleared at WM_NCDESTROY
     HWND m_focusChild = nullptr;
     bool m_uiActive = false;
     COLORREF m_backColor;

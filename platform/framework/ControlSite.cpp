@@ -175,8 +175,8 @@ STDMETHODIMP ControlSite::GetWindow(HWND* window) {
     return m_hWnd ? S_OK : E_FAIL;
 }
 
-STDMETHODIMP ControlSite::GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document,
-                                           LPRECT position, LPRECT clip, LPOLEINPLACEFRAMEINFO info) {
+STDMETHODIMP ControlSite::GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document, LPRECT position,
+                                           LPRECT clip, LPOLEINPLACEFRAMEINFO info) {
     FW_RETURN_HR_IF_NULL(E_POINTER, frame);
     FW_RETURN_HR_IF_NULL(E_POINTER, document);
     FW_RETURN_HR_IF_NULL(E_POINTER, position);
@@ -252,8 +252,7 @@ STDMETHODIMP ControlSite::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPP
         result->vt = VT_I4;
         result->lVal = static_cast<LONG>(::GetUserDefaultLCID());
         return S_OK;
-    default:
-        return DISP_E_MEMBERNOTFOUND;
+    default: return DISP_E_MEMBERNOTFOUND;
     }
 }
 

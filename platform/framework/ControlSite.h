@@ -24,8 +24,8 @@ class ControlSite : public ObjectRoot,
                     public IOleControlSite,
                     public IDispatch {
 public:
-    using Interfaces = InterfaceTable<Iface<IOleClientSite>, Iface<IOleInPlaceSite, IOleWindow>,
-                                      Iface<IOleControlSite>, Iface<IDispatch>>;
+    using Interfaces = InterfaceTable<Iface<IOleClientSite>, Iface<IOleInPlaceSite, IOleWindow>, Iface<IOleControlSite>,
+                                      Iface<IDispatch>>;
 
     // Registers the site window class of the module (once); false when that fails.
     static bool RegisterWindowClass();

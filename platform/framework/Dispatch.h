@@ -30,8 +30,8 @@ public:
         FW_RETURN_IF_FAILED(GetTypeInfoOf(__uuidof(Info), info.put()));
         return info->GetIDsOfNames(names, count, ids);
     }
-    STDMETHODIMP Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
-                        EXCEPINFO* excep, UINT* argErr) override {
+    STDMETHODIMP Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excep,
+                        UINT* argErr) override {
         if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
         ComPtr<ITypeInfo> info;
         FW_RETURN_IF_FAILED(GetTypeInfoOf(__uuidof(Info), info.put()));

@@ -79,8 +79,8 @@ STDMETHODIMP ExtentPersistence::Load(IStorage* storage) {
 STDMETHODIMP ExtentPersistence::Save(IStorage* storage, BOOL) {
     FW_RETURN_HR_IF_NULL(E_POINTER, storage);
     ComPtr<IStream> stream;
-    FW_RETURN_IF_FAILED(storage->CreateStream(kContents, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
-                                              stream.put()));
+    FW_RETURN_IF_FAILED(
+        storage->CreateStream(kContents, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, stream.put()));
     return Save(stream.get(), TRUE);
 }
 

@@ -36,8 +36,7 @@ public:
     STDMETHODIMP HandsOffStorage() override;
 
 protected:
-    ExtentPersistence(const CLSID& clsid, SIZEL initialExtent) noexcept
-        : m_sizeExtent(initialExtent), m_clsid(clsid) {}
+    ExtentPersistence(const CLSID& clsid, SIZEL initialExtent) noexcept : m_sizeExtent(initialExtent), m_clsid(clsid) {}
     ~ExtentPersistence() = default;
 
     SIZEL m_sizeExtent;

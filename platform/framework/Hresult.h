@@ -11,9 +11,13 @@ template <class T>
 concept Hresult = std::same_as<std::remove_cvref_t<T>, HRESULT>;
 
 template <Hresult T>
-constexpr bool Failed(T hr) noexcept { return hr < 0; }
+constexpr bool Failed(T hr) noexcept {
+    return hr < 0;
+}
 template <Hresult T>
-constexpr bool Succeeded(T hr) noexcept { return hr >= 0; }
+constexpr bool Succeeded(T hr) noexcept {
+    return hr >= 0;
+}
 
 inline HRESULT HrFromWin32(DWORD err) noexcept { return HRESULT_FROM_WIN32(err); }
 inline HRESULT HrFromLastError() noexcept {
@@ -23,7 +27,9 @@ inline HRESULT HrFromLastError() noexcept {
 
 namespace detail {
 template <Hresult T>
-constexpr HRESULT CheckHr(T hr) noexcept { return hr; }
+constexpr HRESULT CheckHr(T hr) noexcept {
+    return hr;
+}
 }  // namespace detail
 
 // Runs `f` (returning HRESULT) so that no C++ exception leaves a COM entry point:
@@ -53,13 +59,13 @@ R GuardedOr(R onFailure, F&& f) noexcept {
 }  // namespace fw
 
 // Early returns need a macro; these are the only two.
-#define FW_RETURN_IF_FAILED(expr)                                       \
-    do {                                                                \
-        const HRESULT fw_hr_ = ::fw::detail::CheckHr(expr);             \
-        if (fw_hr_ < 0) return fw_hr_;                                  \
+#define FW_RETURN_IF_FAILED(expr)                                                                                      \
+    do {                                                                                                               \
+        const HRESULT fw_hr_ = ::fw::detail::CheckHr(expr);                                                            \
+        if (fw_hr_ < 0) return fw_hr_;                                                                                 \
     } while (0)
 
-#define FW_RETURN_HR_IF_NULL(hr, ptr)                                   \
-    do {                                                                \
-        if ((ptr) == nullptr) return ::fw::detail::CheckHr(hr);         \
+#define FW_RETURN_HR_IF_NULL(hr, ptr)                                                                                  \
+    do {                                                                                                               \
+        if ((ptr) == nullptr) return ::fw::detail::CheckHr(hr);                                                        \
     } while (0)

@@ -41,8 +41,8 @@ struct MessageEntry {
     using InitHandler = Result (T::*)(HWND, LPARAM);
     using KeyHandler = Result (T::*)(UINT, UINT, UINT);
     // monostate: the base class's map stands here. Each signature has one way of cracking.
-    using AnyHandler = std::variant<std::monostate, Handler, SizeHandler, PointHandler, WindowHandler, InitHandler,
-                                    KeyHandler>;
+    using AnyHandler =
+        std::variant<std::monostate, Handler, SizeHandler, PointHandler, WindowHandler, InitHandler, KeyHandler>;
 
     UINT message = 0;
     AnyHandler handler;
@@ -64,9 +64,7 @@ struct MessageEntry {
             }
             Result operator()(WindowHandler h) const { return (self.*h)(reinterpret_cast<HWND>(wp)); }
             Result operator()(InitHandler h) const { return (self.*h)(reinterpret_cast<HWND>(wp), lp); }
-            Result operator()(KeyHandler h) const {
-                return (self.*h)(static_cast<UINT>(wp), LOWORD(lp), HIWORD(lp));
-            }
+            Result operator()(KeyHandler h) const { return (self.*h)(static_cast<UINT>(wp), LOWORD(lp), HIWORD(lp)); }
         };
         return std::visit(Crack{self, wp, lp}, handler);
     }
@@ -119,10 +117,10 @@ constexpr MessageEntry<T> BaseMap() {
 
 // Runs `map` in order; `base` is called where the base map's entry stands.
 template <class T, class Base>
-std::optional<LRESULT> RunMessageMap(T& self, std::span<const MessageEntry<T>> map, UINT message, WPARAM wp,
-                                     LPARAM lp, Base&& base) {
+std::optional<LRESULT> RunMessageMap(T& self, std::span<const MessageEntry<T>> map, UINT message, WPARAM wp, LPARAM lp,
+                                     Base&& base) {
     for (const MessageEntry<T>& e : map) {
-        std::optional<LRESULT> result = e.IsBaseMap()           ? base(message, wp, lp)
+        std::optional<LRESULT> result = e.IsBaseMap()          ? base(message, wp, lp)
                                         : e.message == message ? e.Call(self, wp, lp)
                                                                : std::nullopt;
         if (result) return result;

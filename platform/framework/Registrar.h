@@ -21,28 +21,28 @@
 namespace fw {
 
 struct RegistrarReplacement {
-  std::wstring name;   // without the percent signs
-  std::wstring value;
+    std::wstring name;  // without the percent signs
+    std::wstring value;
 };
 
 struct RegistryEntry {
-  enum class Kind { Key, Value, Delete };
-  enum class Flag { None, ForceRemove, NoRemove };
-  Kind kind = Kind::Key;
-  Flag flag = Flag::None;
-  std::wstring name;
-  std::optional<std::wstring> stringValue;
-  std::optional<DWORD> dwordValue;
-  std::vector<RegistryEntry> children;
+    enum class Kind { Key, Value, Delete };
+    enum class Flag { None, ForceRemove, NoRemove };
+    Kind kind = Kind::Key;
+    Flag flag = Flag::None;
+    std::wstring name;
+    std::optional<std::wstring> stringValue;
+    std::optional<DWORD> dwordValue;
+    std::vector<RegistryEntry> children;
 };
 
 struct RegistryTree {
-  HKEY root = nullptr;
-  std::vector<RegistryEntry> entries;
+    HKEY root = nullptr;
+    std::vector<RegistryEntry> entries;
 };
 
 struct RegistryScript {
-  std::vector<RegistryTree> trees;
+    std::vector<RegistryTree> trees;
 };
 
 // Parses a script; nullopt (and the reason in *error when given) on any fault.

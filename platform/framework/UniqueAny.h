@@ -59,14 +59,14 @@ struct FileHandleTraits {
 inline void CloseRegKey(HKEY k) noexcept { ::RegCloseKey(k); }
 inline void DeleteGdiObject(HGDIOBJ h) noexcept { ::DeleteObject(h); }
 
-using UniqueHandle = UniqueAny<NullTraits<HANDLE, ::CloseHandle>>;       // events, mappings, ...
-using UniqueFile = UniqueAny<FileHandleTraits>;                          // CreateFile
+using UniqueHandle = UniqueAny<NullTraits<HANDLE, ::CloseHandle>>;  // events, mappings, ...
+using UniqueFile = UniqueAny<FileHandleTraits>;                     // CreateFile
 using UniqueHkey = UniqueAny<NullTraits<HKEY, CloseRegKey>>;
-using UniqueWindow = UniqueAny<NullTraits<HWND, ::DestroyWindow>>;       // windows we own
+using UniqueWindow = UniqueAny<NullTraits<HWND, ::DestroyWindow>>;  // windows we own
 using UniqueMenu = UniqueAny<NullTraits<HMENU, ::DestroyMenu>>;
 using UniqueIcon = UniqueAny<NullTraits<HICON, ::DestroyIcon>>;
 using UniqueCursor = UniqueAny<NullTraits<HCURSOR, ::DestroyCursor>>;
-using UniqueHdc = UniqueAny<NullTraits<HDC, ::DeleteDC>>;                // CreateCompatibleDC
+using UniqueHdc = UniqueAny<NullTraits<HDC, ::DeleteDC>>;  // CreateCompatibleDC
 using UniqueModule = UniqueAny<NullTraits<HMODULE, ::FreeLibrary>>;
 using UniqueMapView = UniqueAny<NullTraits<LPVOID, ::UnmapViewOfFile>>;
 template <class G>

@@ -23,8 +23,7 @@ BOOL DllMainForApp(HINSTANCE instance, DWORD reason, LPVOID) noexcept {
     case DLL_PROCESS_DETACH:
         if (g_app) GuardedOr(0, [] { return g_app->ExitInstance(); });
         return TRUE;
-    default:
-        return TRUE;
+    default: return TRUE;
     }
 }
 

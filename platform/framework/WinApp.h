@@ -6,7 +6,7 @@ namespace fw {
 
 class WinApp {
 public:
-    WinApp() noexcept;   // becomes the process's application object
+    WinApp() noexcept;  // becomes the process's application object
     virtual ~WinApp();
     WinApp(const WinApp&) = delete;
     WinApp& operator=(const WinApp&) = delete;

@@ -11,9 +11,7 @@ public:
     // The attribute as text; numbers in the C locale.
     virtual std::string GetValue() const = 0;
     virtual bool IsEmpty() const { return GetValue().empty(); }
-    virtual bool IsEqual(const CGXAbstractUserAttribute& other) const {
-        return GetValue() == other.GetValue();
-    }
+    virtual bool IsEqual(const CGXAbstractUserAttribute& other) const { return GetValue() == other.GetValue(); }
 
 protected:
     CGXAbstractUserAttribute() = default;

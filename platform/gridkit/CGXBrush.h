@@ -7,7 +7,10 @@ public:
     CGXBrush() = default;
     explicit CGXBrush(COLORREF color) : m_color(color) {}
     COLORREF GetColor() const { return m_color; }
-    CGXBrush& SetColor(COLORREF color) { m_color = color; return *this; }
+    CGXBrush& SetColor(COLORREF color) {
+        m_color = color;
+        return *this;
+    }
     bool operator==(const CGXBrush&) const = default;
 
 private:

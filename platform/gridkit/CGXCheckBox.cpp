@@ -11,8 +11,7 @@ constexpr COLORREF kDisabledBoxColor = RGB(224, 224, 224);
 constexpr COLORREF kTickColor = RGB(0, 0, 0);
 }  // namespace
 
-void CGXCheckBox::Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CGXStyle& style,
-                       const CGXStyle*) {
+void CGXCheckBox::Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CGXStyle& style, const CGXStyle*) {
     DrawBackground(dc, rect, style);
     const bool live = m_bActive && row == m_nRow && col == m_nCol;
     const bool checked = (live ? m_strValue : style.GetValue()) == "1";

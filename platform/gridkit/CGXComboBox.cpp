@@ -69,18 +69,16 @@ void CGXComboBox::Init(ROWCOL row, ROWCOL col) {
     LoadChoiceList();
 }
 
-bool CGXComboBox::IsLocked() const {
-    return IsReadOnly() || !m_pGrid->LookupStyleRowCol(m_nRow, m_nCol).GetEnabled();
-}
+bool CGXComboBox::IsLocked() const { return IsReadOnly() || !m_pGrid->LookupStyleRowCol(m_nRow, m_nCol).GetEnabled(); }
 
 bool CGXComboBox::ChangesSelection(UINT msg, WPARAM key) const {
     switch (msg) {
-    case WM_KEYDOWN: case WM_SYSKEYDOWN:
-        return key == VK_F4 || key == VK_UP || key == VK_DOWN;
-    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_MOUSEWHEEL:
-        return true;
-    default:
-        return false;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: return key == VK_F4 || key == VK_UP || key == VK_DOWN;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEWHEEL: return true;
+    default: return false;
     }
 }
 
@@ -130,12 +128,16 @@ void CGXComboBox::Refresh() {
 
 BOOL CGXComboBox::WantsKey(UINT vk) const {
     switch (vk) {
-    case VK_LEFT: case VK_RIGHT: case VK_HOME: case VK_END: case VK_DELETE: case VK_BACK: case VK_F4:
-        return TRUE;
-    case VK_UP: case VK_DOWN:
-        return m_bWantArrowKeys;
-    default:
-        return FALSE;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_HOME:
+    case VK_END:
+    case VK_DELETE:
+    case VK_BACK:
+    case VK_F4: return TRUE;
+    case VK_UP:
+    case VK_DOWN: return m_bWantArrowKeys;
+    default: return FALSE;
     }
 }
 
@@ -157,11 +159,8 @@ BOOL CGXComboBox::OnCommand(WPARAM wParam, LPARAM lParam) {
         OnModifyCell();
         break;
     }
-    case CBN_EDITCHANGE:
-        OnModifyCell();
-        break;
-    default:
-        break;
+    case CBN_EDITCHANGE: OnModifyCell(); break;
+    default: break;
     }
     return TRUE;
 }
@@ -186,8 +185,7 @@ void CGXComboBox::Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const C
     CGXControl::Draw(dc, rect, row, col, style, standardStyle);
     if (IsReadOnly()) return;
     RECT button{text.right, rect.top + 1, rect.right - 1, rect.bottom - 1};
-    ::DrawFrameControl(dc, &button, DFC_SCROLL,
-                       DFCS_SCROLLCOMBOBOX | (style.GetEnabled() ? 0 : DFCS_INACTIVE));
+    ::DrawFrameControl(dc, &button, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | (style.GetEnabled() ? 0 : DFCS_INACTIVE));
 }
 
 bool CGXComboBox::KeepsKey(UINT, WPARAM key) const {

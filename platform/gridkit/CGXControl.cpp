@@ -59,8 +59,7 @@ BOOL CGXControl::SetControlText(ROWCOL, ROWCOL, const std::string& text, UINT, c
     return ValidateString(text);
 }
 
-BOOL CGXControl::GetControlText(std::string& text, ROWCOL, ROWCOL, const char* value,
-                                const CGXStyle& style) {
+BOOL CGXControl::GetControlText(std::string& text, ROWCOL, ROWCOL, const char* value, const CGXStyle& style) {
     text = GXGetDaFTools()->GXFormatText(style, value, style.GetValueType(), m_pGrid, this);
     return TRUE;
 }
@@ -83,8 +82,7 @@ void CGXControl::DrawText(HDC dc, const RECT& rect, const std::string& text, con
     ::DrawTextA(dc, text.c_str(), int(text.size()), &r, format);
 }
 
-void CGXControl::Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CGXStyle& style,
-                      const CGXStyle*) {
+void CGXControl::Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CGXStyle& style, const CGXStyle*) {
     DrawBackground(dc, rect, style);
     std::string text;
     GetControlText(text, row, col, style.GetValue().c_str(), style);

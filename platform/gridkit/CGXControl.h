@@ -51,8 +51,7 @@ public:
     virtual void OnModifyCell();
 
     // The text the cell shows: the value formatted by the drawing-and-formatting object.
-    virtual BOOL GetControlText(std::string& text, ROWCOL row, ROWCOL col, const char* value,
-                                const CGXStyle& style);
+    virtual BOOL GetControlText(std::string& text, ROWCOL row, ROWCOL col, const char* value, const CGXStyle& style);
     virtual void Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CGXStyle& style,
                       const CGXStyle* standardStyle);
 
@@ -78,8 +77,7 @@ public:
     virtual void OnReleaseButton() {}
     // Asked before a text goes into the cell from outside the editor (a paste); the
     // kit version asks ValidateString.
-    virtual BOOL SetControlText(ROWCOL row, ROWCOL col, const std::string& text, UINT flags,
-                                const CGXStyle* oldStyle);
+    virtual BOOL SetControlText(ROWCOL row, ROWCOL col, const std::string& text, UINT flags, const CGXStyle* oldStyle);
     // The space key on an inactive cell.
     virtual BOOL OnSpace() { return FALSE; }
 

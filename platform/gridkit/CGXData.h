@@ -74,7 +74,7 @@ private:
 
     ROWCOL m_rowCount = 0;
     ROWCOL m_colCount = 0;
-    std::vector<Row> m_rows;  // 0..count
+    std::vector<Row> m_rows;   // 0..count
     std::vector<Line> m_cols;  // 0..count
     CGXStyle m_standard;
 };

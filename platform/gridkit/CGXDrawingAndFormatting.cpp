@@ -12,8 +12,8 @@ std::string FormatNumber(double v, std::chars_format fmt, int places) {
 }
 }  // namespace
 
-std::string CGXDrawingAndFormatting::GXFormatText(const CGXStyle& style, const char* value,
-                                                  int valueType, CGXGridCore*, CGXControl*) {
+std::string CGXDrawingAndFormatting::GXFormatText(const CGXStyle& style, const char* value, int valueType, CGXGridCore*,
+                                                  CGXControl*) {
     std::string text = value ? value : style.GetValue();
     if (!value) valueType = style.GetValueType();
     if (valueType != GX_VT_NUMERIC || text.empty()) return text;

@@ -14,6 +14,6 @@ public:
     virtual ~CGXDrawingAndFormatting() = default;
 
     // `value` may be null: the style's value and value type are used then.
-    virtual std::string GXFormatText(const CGXStyle& style, const char* value, int valueType,
-                                     CGXGridCore* grid, CGXControl* control);
+    virtual std::string GXFormatText(const CGXStyle& style, const char* value, int valueType, CGXGridCore* grid,
+                                     CGXControl* control);
 };

@@ -30,12 +30,15 @@ void CGXEditControl::Reset() {
 
 BOOL CGXEditControl::WantsKey(UINT vk) const {
     switch (vk) {
-    case VK_LEFT: case VK_RIGHT: case VK_HOME: case VK_END: case VK_DELETE: case VK_BACK:
-        return TRUE;
-    case VK_UP: case VK_DOWN:
-        return m_pGrid->LookupStyleRowCol(m_nRow, m_nCol).GetAllowEnter();
-    default:
-        return FALSE;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_HOME:
+    case VK_END:
+    case VK_DELETE:
+    case VK_BACK: return TRUE;
+    case VK_UP:
+    case VK_DOWN: return m_pGrid->LookupStyleRowCol(m_nRow, m_nCol).GetAllowEnter();
+    default: return FALSE;
     }
 }
 

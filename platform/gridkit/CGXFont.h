@@ -6,10 +6,22 @@
 
 class CGXFont {
 public:
-    CGXFont& SetFaceName(std::string face) { m_face = std::move(face); return *this; }
-    CGXFont& SetSize(int points) { m_size = points; return *this; }
-    CGXFont& SetBold(BOOL bold) { m_bold = bold != FALSE; return *this; }
-    CGXFont& SetItalic(BOOL italic) { m_italic = italic != FALSE; return *this; }
+    CGXFont& SetFaceName(std::string face) {
+        m_face = std::move(face);
+        return *this;
+    }
+    CGXFont& SetSize(int points) {
+        m_size = points;
+        return *this;
+    }
+    CGXFont& SetBold(BOOL bold) {
+        m_bold = bold != FALSE;
+        return *this;
+    }
+    CGXFont& SetItalic(BOOL italic) {
+        m_italic = italic != FALSE;
+        return *this;
+    }
 
     std::string GetFaceName() const { return m_face.value_or("MS Shell Dlg"); }
     int GetSize() const { return m_size.value_or(8); }

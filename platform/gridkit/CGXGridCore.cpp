@@ -94,8 +94,8 @@ BOOL CGXGridCore::RemoveAlong(Dir dir, ROWCOL from, ROWCOL to, UINT flags) {
     ROWCOL& cur = CurrentAlong(dir);
     CGXControl* ctl = nullptr;
     if (cur != GX_INVALID && cur >= from) {
-        if (cur <= to) DropCurrentCell();     // the current cell goes with its row or column
-        else ctl = GetCurrentCellControl();   // looked up before the cells move
+        if (cur <= to) DropCurrentCell();    // the current cell goes with its row or column
+        else ctl = GetCurrentCellControl();  // looked up before the cells move
     }
     if (axis.IsRows()) m_data.RemoveRows(from, to);
     else m_data.RemoveCols(from, to);
@@ -137,8 +137,7 @@ CGXRange CGXGridCore::ClampRange(const CGXRange& range) const {
     case CGXRange::Kind::Cols:
         if (r.left > GetColCount()) return CGXRange();
         return r.SetCols(r.left, std::min(r.right, GetColCount()));
-    case CGXRange::Kind::Table:
-        return r;
+    case CGXRange::Kind::Table: return r;
     }
     return CGXRange();
 }
@@ -185,9 +184,7 @@ BOOL CGXGridCore::WriteStyle(const CGXRange& range, const CGXStyle& style, GXMod
     case CGXRange::Kind::Cols:
         for (ROWCOL col = r.left; col <= r.right; ++col) m_data.ColStyle(col).ChangeStyle(style, mt);
         break;
-    case CGXRange::Kind::Table:
-        m_data.StandardStyle().ChangeStyle(style, mt);
-        break;
+    case CGXRange::Kind::Table: m_data.StandardStyle().ChangeStyle(style, mt); break;
     }
     AfterCellWrite(r, style.GetIncludeValue() || mt != gxOverride, flags);
     return TRUE;

@@ -50,9 +50,13 @@ public:
     // Inserts `count` rows before `row` (row count + 1 appends). An open editor
     // follows its cell, typed text and modified state kept; removing the edited
     // row or column itself cancels the edit (OnCancelEditing).
-    BOOL InsertRows(ROWCOL row, ROWCOL count, UINT flags = GX_SMART) { return InsertAlong(Dir::Rows, row, count, flags); }
+    BOOL InsertRows(ROWCOL row, ROWCOL count, UINT flags = GX_SMART) {
+        return InsertAlong(Dir::Rows, row, count, flags);
+    }
     BOOL RemoveRows(ROWCOL from, ROWCOL to, UINT flags = GX_SMART) { return RemoveAlong(Dir::Rows, from, to, flags); }
-    BOOL InsertCols(ROWCOL col, ROWCOL count, UINT flags = GX_SMART) { return InsertAlong(Dir::Cols, col, count, flags); }
+    BOOL InsertCols(ROWCOL col, ROWCOL count, UINT flags = GX_SMART) {
+        return InsertAlong(Dir::Cols, col, count, flags);
+    }
     BOOL RemoveCols(ROWCOL from, ROWCOL to, UINT flags = GX_SMART) { return RemoveAlong(Dir::Cols, from, to, flags); }
     void UpdateInsertRows(ROWCOL, ROWCOL, UINT flags = GX_SMART) { Redraw(flags); }
     void UpdateChangedColWidths(ROWCOL, ROWCOL, UINT flags = GX_SMART) { Redraw(flags); }
@@ -104,14 +108,12 @@ public:
     // ---- Styles and values
     BOOL SetStyleRange(const CGXRange& range, const CGXStyle& style, GXModifyType mt = gxOverride,
                        UINT flags = GX_SMART);
-    BOOL SetValueRange(const CGXRange& range, const char* text, GXModifyType mt = gxOverride,
-                       UINT flags = GX_SMART);
+    BOOL SetValueRange(const CGXRange& range, const char* text, GXModifyType mt = gxOverride, UINT flags = GX_SMART);
     BOOL SetValueRange(const CGXRange& range, const std::string& text, GXModifyType mt = gxOverride,
                        UINT flags = GX_SMART) {
         return SetValueRange(range, text.c_str(), mt, flags);
     }
-    BOOL SetValueRange(const CGXRange& range, double number, GXModifyType mt = gxOverride,
-                       UINT flags = GX_SMART);
+    BOOL SetValueRange(const CGXRange& range, double number, GXModifyType mt = gxOverride, UINT flags = GX_SMART);
     BOOL ChangeStandardStyle(const CGXStyle& style, GXModifyType mt = gxOverride, UINT flags = GX_SMART);
     const CGXStyle& GetStandardStyle() const { return m_data.StandardStyle(); }
     // The cell's own stored style merged into `style`; FALSE outside the grid.
@@ -317,7 +319,7 @@ private:
         UINT scrollMode;
     };
     AxisState m_axes[2] = {{1, 20, std::nullopt, GX_SBMODE_AUTO}, {1, 64, 40, GX_SBMODE_AUTO}};
-    int m_nScrollBarDepth = 0;  // showing a scroll bar resizes the client area, which updates the bars
+    int m_nScrollBarDepth = 0;          // showing a scroll bar resizes the client area, which updates the bars
     bool m_bScrollBarsInvalid = false;  // their paint asked for and not yet come
     bool m_bAutoScroll = true;
     bool m_bLockUpdate = false;

@@ -181,8 +181,7 @@ UINT CGXGridCore::GetDlgCode(const MSG* msg) const {
     case VK_ESCAPE:
         if (pending) code |= DLGC_WANTMESSAGE;
         break;
-    default:
-        break;
+    default: break;
     }
     return code;
 }
@@ -206,8 +205,7 @@ BOOL CGXGridCore::ProcessKeys(HWND, UINT nMessage, UINT nChar, UINT, UINT) {
             if (IsCurrentCell()) ctrl ? MoveCurrentCell(-int(m_nCurRow), 0) : MoveCurrentCell(0, -int(m_nCurCol));
             return TRUE;
         case VK_END:
-            if (IsCurrentCell())
-                ctrl ? MoveCurrentCell(int(GetRowCount()), 0) : MoveCurrentCell(0, int(GetColCount()));
+            if (IsCurrentCell()) ctrl ? MoveCurrentCell(int(GetRowCount()), 0) : MoveCurrentCell(0, int(GetColCount()));
             return TRUE;
         case VK_RETURN:
             if (active) {
@@ -216,15 +214,12 @@ BOOL CGXGridCore::ProcessKeys(HWND, UINT nMessage, UINT nChar, UINT, UINT) {
                 return TRUE;
             }
             return IsCurrentCell() ? (StartEditing(), TRUE) : FALSE;
-        case VK_ESCAPE:
-            return active ? CancelEditing(), TRUE : FALSE;
+        case VK_ESCAPE: return active ? CancelEditing(), TRUE : FALSE;
         case VK_DELETE:
             if (active || !ctl || !ctl->CanEdit()) return FALSE;
             return OpenEditorWithText("");
-        case VK_F2:
-            return IsCurrentCell() ? (StartEditing(), TRUE) : FALSE;
-        default:
-            return FALSE;
+        case VK_F2: return IsCurrentCell() ? (StartEditing(), TRUE) : FALSE;
+        default: return FALSE;
         }
     }
     if (nMessage != WM_CHAR) return FALSE;
@@ -232,13 +227,13 @@ BOOL CGXGridCore::ProcessKeys(HWND, UINT nMessage, UINT nChar, UINT, UINT) {
     case 3: return active ? FALSE : Copy();
     case 22: return active ? FALSE : (Paste(), TRUE);
     case 26: return active ? FALSE : (Undo(), TRUE);
-    case '\t': case 27: return TRUE;
+    case '\t':
+    case 27: return TRUE;
     case '\r': return active && allowEnter ? FALSE : TRUE;
     case ' ':
         if (!active && ctl && ctl->OnSpace()) return TRUE;
         break;
-    default:
-        break;
+    default: break;
     }
     if (nChar < 32 && nChar != 8) return active ? FALSE : TRUE;
     if (active) return FALSE;
@@ -386,4 +381,3 @@ BOOL CGXGridCore::Copy() {
     ::CloseClipboard();
     return done;
 }
-

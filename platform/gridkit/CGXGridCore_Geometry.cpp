@@ -253,4 +253,3 @@ void CGXGridCore::OnSizeChanged() {
     if (CGXControl* ctl = GetCurrentCellControl(); ctl && ctl->IsActive()) ctl->Refresh();
     Redraw();
 }
-

@@ -42,7 +42,10 @@ ROWCOL CGXGridCore::GetSelectedRows(CRowColArray& starts, CRowColArray& ends, BO
     for (const auto& [top, bottom] : spans) {
         if (top > bottom) continue;
         if (!ends.empty() && top <= ends.back() + 1) ends.back() = std::max(ends.back(), bottom);
-        else { starts.push_back(top); ends.push_back(bottom); }
+        else {
+            starts.push_back(top);
+            ends.push_back(bottom);
+        }
     }
     return ROWCOL(starts.size());
 }
@@ -74,4 +77,3 @@ void CGXGridCore::SelectOnClick(ROWCOL row, ROWCOL col, UINT flags) {
     m_bSelecting = row > 0 && col > 0 && (sel & GX_SELCELL);
     if (m_bSelecting && !range.IsValid()) m_nDragRange = list->GetCount();
 }
-

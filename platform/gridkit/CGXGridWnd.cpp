@@ -37,15 +37,13 @@ BOOL CGXGridWnd::Create(DWORD style, const RECT& rect, HWND parent, UINT id, DWO
     HINSTANCE module = GXGetClassModule();
     if (!module) return FALSE;
     CreateParams params{0, this};
-    HWND wnd = ::CreateWindowExA(exStyle, GX_WNDCLASS, "", style, rect.left, rect.top, rect.right - rect.left,
-                                 rect.bottom - rect.top, parent, reinterpret_cast<HMENU>(UINT_PTR(id)), module,
-                                 &params);
+    HWND wnd =
+        ::CreateWindowExA(exStyle, GX_WNDCLASS, "", style, rect.left, rect.top, rect.right - rect.left,
+                          rect.bottom - rect.top, parent, reinterpret_cast<HMENU>(UINT_PTR(id)), module, &params);
     return wnd != nullptr;
 }
 
-BOOL CGXGridWnd::SubclassDlgItem(UINT id, HWND parent) {
-    return SubclassWindow(::GetDlgItem(parent, int(id)));
-}
+BOOL CGXGridWnd::SubclassDlgItem(UINT id, HWND parent) { return SubclassWindow(::GetDlgItem(parent, int(id))); }
 
 BOOL CGXGridWnd::SubclassWindow(HWND wnd) {
     if (m_hWnd || !wnd || !IsKitWindow(wnd) || ::GetWindowLongPtrA(wnd, GWLP_USERDATA)) return FALSE;
@@ -186,7 +184,8 @@ CGXGridWnd::Answer CGXGridWnd::OnEnable(WPARAM, LPARAM) {
 LRESULT CALLBACK CGXGridWnd::ClassWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        if (const auto* params = static_cast<const CreateParams*>(create->lpCreateParams); params && params->zero == 0) {
+        if (const auto* params = static_cast<const CreateParams*>(create->lpCreateParams);
+            params && params->zero == 0) {
             ::SetWindowLongPtrA(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(params->grid));
             params->grid->m_hWnd = wnd;
         }

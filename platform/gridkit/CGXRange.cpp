@@ -49,8 +49,7 @@ CGXRange CGXRange::Expanded(ROWCOL rowCount, ROWCOL colCount) const {
     case Kind::Cells: return *this;
     case Kind::Rows: return r.SetCells(top, 1, bottom, colCount ? colCount : GX_INVALID);
     case Kind::Cols: return r.SetCells(1, left, rowCount ? rowCount : GX_INVALID, right);
-    case Kind::Table:
-        return rowCount && colCount ? r.SetCells(1, 1, rowCount, colCount) : r;
+    case Kind::Table: return rowCount && colCount ? r.SetCells(1, 1, rowCount, colCount) : r;
     }
     return r;
 }
@@ -67,6 +66,5 @@ bool CGXRange::IsCellInRange(ROWCOL row, ROWCOL col) const {
 }
 
 bool CGXRange::Intersects(const CGXRange& o) const {
-    return m_valid && o.m_valid && top <= o.bottom && o.top <= bottom && left <= o.right &&
-           o.left <= right;
+    return m_valid && o.m_valid && top <= o.bottom && o.top <= bottom && left <= o.right && o.left <= right;
 }

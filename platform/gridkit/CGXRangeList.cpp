@@ -29,6 +29,5 @@ void CGXRangeList::Subtract(const CGXRange& cut) {
 }
 
 bool CGXRangeList::IsCellInList(ROWCOL row, ROWCOL col) const {
-    return std::any_of(m_ranges.begin(), m_ranges.end(),
-                       [&](const CGXRange& r) { return r.IsCellInRange(row, col); });
+    return std::any_of(m_ranges.begin(), m_ranges.end(), [&](const CGXRange& r) { return r.IsCellInRange(row, col); });
 }

@@ -6,7 +6,10 @@
 
 class CGXRangeList {
 public:
-    size_t AddTail(const CGXRange& range) { m_ranges.push_back(range); return m_ranges.size() - 1; }
+    size_t AddTail(const CGXRange& range) {
+        m_ranges.push_back(range);
+        return m_ranges.size() - 1;
+    }
     size_t GetCount() const { return m_ranges.size(); }
     bool IsEmpty() const { return m_ranges.empty(); }
     const CGXRange& GetAt(size_t pos) const { return m_ranges.at(pos); }

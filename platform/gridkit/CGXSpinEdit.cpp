@@ -19,7 +19,8 @@ std::optional<double> NumberAttribute(const CGXStyle& style, WORD id) {
 }  // namespace
 
 CGXSpinEdit::CGXSpinEdit(CGXGridCore* grid, WORD id)
-    : CGXEditControl(grid, id), m_pUp(std::make_unique<CGXUpArrowButton>(this)),
+    : CGXEditControl(grid, id),
+      m_pUp(std::make_unique<CGXUpArrowButton>(this)),
       m_pDown(std::make_unique<CGXDownArrowButton>(this)) {}
 
 CGXSpinEdit::~CGXSpinEdit() {
@@ -70,12 +71,11 @@ void CGXSpinEdit::PlaceWindow() {
     ::GetWindowRect(m_wnd.get(), &r);
     ::MapWindowPoints(nullptr, m_pGrid->GridWnd(), reinterpret_cast<POINT*>(&r), 2);
     const RECT text = LayoutArrows(m_pGrid->CalcRectFromRowColExEx(m_nRow, m_nCol));
-    ::SetWindowPos(m_wnd.get(), nullptr, 0, 0, std::max(0L, std::min(r.right, text.right) - r.left),
-                   r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(m_wnd.get(), nullptr, 0, 0, std::max(0L, std::min(r.right, text.right) - r.left), r.bottom - r.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void CGXSpinEdit::Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CGXStyle& style,
-                       const CGXStyle*) {
+void CGXSpinEdit::Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CGXStyle& style, const CGXStyle*) {
     DrawBackground(dc, rect, style);
     const RECT textRect = LayoutArrows(rect);
     std::string text;
@@ -90,7 +90,7 @@ BOOL CGXSpinEdit::HitButton(const RECT& cell, POINT pt, CGXChild** child) const 
     if (child) *child = nullptr;
     if (!::PtInRect(&cell, pt)) return FALSE;
     LayoutArrows(cell);
-    CGXChild* hit = m_pUp->Intersects(pt) ? static_cast<CGXChild*>(m_pUp.get())
+    CGXChild* hit = m_pUp->Intersects(pt)     ? static_cast<CGXChild*>(m_pUp.get())
                     : m_pDown->Intersects(pt) ? static_cast<CGXChild*>(m_pDown.get())
                                               : nullptr;
     if (child) *child = hit;

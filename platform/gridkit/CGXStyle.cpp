@@ -7,9 +7,7 @@ const std::string kEmpty;
 
 class CEmptyAttribute : public CGXAbstractUserAttribute {
 public:
-    std::unique_ptr<CGXAbstractUserAttribute> Clone() const override {
-        return std::make_unique<CEmptyAttribute>();
-    }
+    std::unique_ptr<CGXAbstractUserAttribute> Clone() const override { return std::make_unique<CEmptyAttribute>(); }
     std::string GetValue() const override { return {}; }
 };
 const CEmptyAttribute kEmptyAttribute;
@@ -40,8 +38,7 @@ CGXStyle& CGXStyle::operator=(const CGXStyle& other) {
     ForEachField([&](auto member) { this->*member = other.*member; });
     m_font = other.m_font;
     m_userAttributes.clear();
-    for (const auto& [id, attribute] : other.m_userAttributes)
-        m_userAttributes.emplace(id, attribute->Clone());
+    for (const auto& [id, attribute] : other.m_userAttributes) m_userAttributes.emplace(id, attribute->Clone());
     return *this;
 }
 
@@ -65,9 +62,7 @@ CGXStyle& CGXStyle::SetIncludeValue(bool include) {
 
 void CGXStyle::Value::Change(const Value& source, GXModifyType mt) {
     switch (mt) {
-    case gxCopy:
-        *this = source;
-        return;
+    case gxCopy: *this = source; return;
     case gxOverride:
         // A value and its type travel together.
         if (source.text) *this = source;

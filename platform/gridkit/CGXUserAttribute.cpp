@@ -13,9 +13,7 @@ std::unique_ptr<CGXAbstractUserAttribute> CGXUserAttribute::Clone() const {
     return std::make_unique<CGXUserAttribute>(*this);
 }
 
-std::string CGXUserAttribute::GetValue() const {
-    return m_number ? GXNumberToText(*m_number) : m_text;
-}
+std::string CGXUserAttribute::GetValue() const { return m_number ? GXNumberToText(*m_number) : m_text; }
 
 double GXTextToNumber(std::string_view text) {
     size_t i = text.find_first_not_of(' ');

@@ -109,7 +109,10 @@ LRESULT CALLBACK CGXWindowedControl::WindowProc(HWND wnd, UINT msg, WPARAM wPara
     auto* self = reinterpret_cast<CGXWindowedControl*>(refData);
     try {
         switch (msg) {
-        case WM_KEYDOWN: case WM_KEYUP: case WM_CHAR: case WM_SYSKEYDOWN:
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_CHAR:
+        case WM_SYSKEYDOWN:
             if (!self->m_bForwarding && !self->KeepsKey(msg, wParam) &&
                 self->m_pGrid->ProcessKeys(wnd, msg, UINT(wParam), LOWORD(lParam), HIWORD(lParam)))
                 return 0;
@@ -142,8 +145,7 @@ LRESULT CALLBACK CGXWindowedControl::WindowProc(HWND wnd, UINT msg, WPARAM wPara
             self->m_pGrid->OnEditorKillFocus(HWND(wParam));
             return r;
         }
-        default:
-            return ::DefSubclassProc(wnd, msg, wParam, lParam);
+        default: return ::DefSubclassProc(wnd, msg, wParam, lParam);
         }
     } catch (...) {
         return 0;  // no C++ exception leaves a window procedure

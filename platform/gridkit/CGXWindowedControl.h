@@ -61,6 +61,6 @@ private:
     static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
     HWND m_hSubclassedChild = nullptr;
-    bool m_bForwarding = false;  // keys KeyPressed hands on have been through ProcessKeys
+    bool m_bForwarding = false;   // keys KeyPressed hands on have been through ProcessKeys
     bool m_bGivingFocus = false;  // the focus the control gives its window is no focus from outside
 };

@@ -63,9 +63,9 @@ inline constexpr WORD GX_SELFULL = 0xFF;
 inline constexpr int GX_SB_HORZ = 0;
 inline constexpr int GX_SB_VERT = 1;
 inline constexpr int GX_SB_BOTH = 3;
-inline constexpr UINT GX_SBMODE_ALWAYS = 1;   // shown even when nothing scrolls
-inline constexpr UINT GX_SBMODE_AUTO = 2;     // shown only when there is something to scroll
-inline constexpr UINT GX_SBMODE_ENHANCED = 8; // accepted, no effect
+inline constexpr UINT GX_SBMODE_ALWAYS = 1;    // shown even when nothing scrolls
+inline constexpr UINT GX_SBMODE_AUTO = 2;      // shown only when there is something to scroll
+inline constexpr UINT GX_SBMODE_ENHANCED = 8;  // accepted, no effect
 
 // CGXProperties colour slots.
 inline constexpr int GX_COLOR_BACKGROUND = 0;
@@ -82,6 +82,6 @@ inline constexpr WORD GX_IDS_UA_VALID_MIN = 51011;
 inline constexpr WORD GX_IDS_UA_VALID_MAX = 51012;
 inline constexpr WORD GX_IDS_UA_SPINBOUND_MIN = 51014;
 inline constexpr WORD GX_IDS_UA_SPINBOUND_MAX = 51015;
-inline constexpr WORD GX_IDS_UA_SPINSTART = 51013;        // a spin edit's value for an empty text
-inline constexpr WORD GX_IDS_UA_SPINBOUND_WRAP = 51016;   // nonzero: past a bound the spin wraps
-inline constexpr WORD GX_IDS_UA_TOOLTIPTEXT = 51022;  // a cell's tool tip
+inline constexpr WORD GX_IDS_UA_SPINSTART = 51013;       // a spin edit's value for an empty text
+inline constexpr WORD GX_IDS_UA_SPINBOUND_WRAP = 51016;  // nonzero: past a bound the spin wraps
+inline constexpr WORD GX_IDS_UA_TOOLTIPTEXT = 51022;     // a cell's tool tip

@@ -21,6 +21,7 @@ private:
     std::string text_;
 };
 
-template <> struct std::hash<ApiId> {
+template <>
+struct std::hash<ApiId> {
     std::size_t operator()(const ApiId& id) const noexcept { return std::hash<std::string>{}(id.id()); }
 };

@@ -20,9 +20,7 @@ public:
     virtual bool isPassFilter(ApiObjType::Type type) const { return listed(type); }
 
 protected:
-    bool listed(ApiObjType::Type type) const {
-        return std::find(types_.begin(), types_.end(), type) != types_.end();
-    }
+    bool listed(ApiObjType::Type type) const { return std::find(types_.begin(), types_.end(), type) != types_.end(); }
 
 private:
     std::vector<ApiObjType::Type> types_;

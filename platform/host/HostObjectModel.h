@@ -58,7 +58,9 @@ HOST_API bool apiTbmOperationIsResourcePrototypeAssignedOrSimulated(const ApiId&
 HOST_API bool apiTbmOperationIsResourcePrototypeAssignedToAncestor(const ApiId& op, const ApiId& obj);
 HOST_API bool apiTbmOperationIsPartPrototypeAssignedOrSimulated(const ApiId& op, const ApiId& obj);
 HOST_API bool apiTbmOperationIsPartPrototypeAssignedToAncestor(const ApiId& op, const ApiId& obj);
-HOST_API bool apiTbmCompoundOperationCanCreateChildOperationWithSimulatedPrototypeAssignment(const ApiId& op, const ApiId& prototype, bool& can);
+HOST_API bool apiTbmCompoundOperationCanCreateChildOperationWithSimulatedPrototypeAssignment(const ApiId& op,
+                                                                                             const ApiId& prototype,
+                                                                                             bool& can);
 HOST_API bool apiTbmOperationCanCreateChildOperationOfType(const ApiId& target, const ApiObjType& type, bool& can);
 
 // Part appearances
@@ -124,4 +126,5 @@ HOST_API bool apitObjCreateObserver(const ApiId& id, const ApitObjObserverCreati
 HOST_API bool apitObjRemoveObserver(const ApiId& id, const ApiObjObserverId& observerId);
 HOST_API bool apitObjGetObserver(const ApiId& id, const ApiObjObserverId& observerId, ApiBaseObserverAct*& observer);
 HOST_API bool apiObjCreateSpecificTypesObserver(const ApiId& id, const ApiBaseObserverCreationData& data);
-HOST_API bool apiObjRemoveSpecificTypesObserver(const ApiId& id, const ApiObjObserverId& observerId, ApiBaseObserverAct*& observer);
+HOST_API bool apiObjRemoveSpecificTypesObserver(const ApiId& id, const ApiObjObserverId& observerId,
+                                                ApiBaseObserverAct*& observer);

@@ -65,6 +65,6 @@ HOST_API bool apiObjGetAbsLoc(const ApiId& id, QFTran3D& location);
 HOST_API bool apiGraphicsObjGetBoundingBox(const ApiId& id, QFVec3D& low, QFVec3D& high);
 // As above, counting only the parts whose type passes the filter.
 HOST_API bool apiGraphicsObjGetVisibleBoundingBoxByFilter(const ApiId& id, const ApiObjBaseTypeFilter& filter,
-                                                         QFVec3D& low, QFVec3D& high);
+                                                          QFVec3D& low, QFVec3D& high);
 HOST_API bool apitMathGetRPYFrame(const QFTran3D& location, QFVec3D& position, QFVec3D& angles);
 HOST_API bool apitMathMakeRPYFrame(const QFVec3D& position, const QFVec3D& angles, QFTran3D& location);

@@ -14,9 +14,7 @@ std::string Describe(const ApiPmId& id) { return "pm " + std::to_string(id.value
 std::string Describe(const ApiObjObserverId& id) { return Describe(id.text()); }
 std::string Describe(const void* pointer) { return pointer ? "object" : "null"; }
 
-std::string Describe(const std::wstring& text) {
-    return "L\"" + fw::ToNarrow(text, CP_UTF8) + "\"";
-}
+std::string Describe(const std::wstring& text) { return "L\"" + fw::ToNarrow(text, CP_UTF8) + "\""; }
 
 std::string Describe(double value) {
     char buf[32];
@@ -24,9 +22,7 @@ std::string Describe(double value) {
     return buf;
 }
 
-std::string Describe(const QFVec3D& v) {
-    return "(" + Describe(v.x) + " " + Describe(v.y) + " " + Describe(v.z) + ")";
-}
+std::string Describe(const QFVec3D& v) { return "(" + Describe(v.x) + " " + Describe(v.y) + " " + Describe(v.z) + ")"; }
 
 std::string Describe(const QFTran3D& t) {
     return "frame at " + Describe(t.getTranslation()) + " rpy " + Describe(t.getRotationRPY());

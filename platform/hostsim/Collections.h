@@ -12,11 +12,14 @@ public:
     using Interfaces = fw::InterfaceTable<fw::Iface<Itf>>;
 
     STDMETHODIMP AddObj(Item* obj) override {
-        return HostMethodOf(Op("AddObj").c_str(), [&] {
-            FW_RETURN_HR_IF_NULL(E_POINTER, obj);
-            items_.emplace_back(obj);
-            return S_OK;
-        }, static_cast<const void*>(obj));
+        return HostMethodOf(
+            Op("AddObj").c_str(),
+            [&] {
+                FW_RETURN_HR_IF_NULL(E_POINTER, obj);
+                items_.emplace_back(obj);
+                return S_OK;
+            },
+            static_cast<const void*>(obj));
     }
     STDMETHODIMP Count(long* count) override {
         return HostMethodOf(Op("Count").c_str(), [&] {
@@ -26,12 +29,15 @@ public:
         });
     }
     STDMETHODIMP GetObjAt(long index, Item** obj) override {
-        return HostMethodOf(Op("GetObjAt").c_str(), [&] {
-            FW_RETURN_HR_IF_NULL(E_POINTER, obj);
-            *obj = nullptr;
-            if (index < 0 || static_cast<size_t>(index) >= items_.size()) return E_INVALIDARG;
-            return items_[static_cast<size_t>(index)].copy_to(obj);
-        }, index);
+        return HostMethodOf(
+            Op("GetObjAt").c_str(),
+            [&] {
+                FW_RETURN_HR_IF_NULL(E_POINTER, obj);
+                *obj = nullptr;
+                if (index < 0 || static_cast<size_t>(index) >= items_.size()) return E_INVALIDARG;
+                return items_[static_cast<size_t>(index)].copy_to(obj);
+            },
+            index);
     }
 
 private:

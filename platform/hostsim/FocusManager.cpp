@@ -25,27 +25,33 @@ HRESULT SelectionFocusManager::FinalConstruct() { return fw::MakeObject<Selectio
 
 STDMETHODIMP SelectionFocusManager::TakeFocus(IPickProviderCollection* providers, IHBXUIFocusClient* client,
                                               DWORD* cookie, long* active) {
-    return HostMethodOf("ISelectionFocusManager::TakeFocus", [&] {
-        if (!cookie || !active) return E_POINTER;
-        FW_RETURN_HR_IF_NULL(E_INVALIDARG, client);
-        // The previous holder loses the focus to the new one.
-        TakeAway();
-        holder_.reset(client);
-        providers_.reset(providers);
-        cookie_ = next_++;
-        *cookie = cookie_;
-        *active = 1;
-        return S_OK;
-    }, static_cast<const void*>(providers));
+    return HostMethodOf(
+        "ISelectionFocusManager::TakeFocus",
+        [&] {
+            if (!cookie || !active) return E_POINTER;
+            FW_RETURN_HR_IF_NULL(E_INVALIDARG, client);
+            // The previous holder loses the focus to the new one.
+            TakeAway();
+            holder_.reset(client);
+            providers_.reset(providers);
+            cookie_ = next_++;
+            *cookie = cookie_;
+            *active = 1;
+            return S_OK;
+        },
+        static_cast<const void*>(providers));
 }
 
 STDMETHODIMP SelectionFocusManager::ReleaseFocus(DWORD cookie) {
-    return HostMethodOf("ISelectionFocusManager::ReleaseFocus", [&] {
-        if (!holder_ || cookie != cookie_) return E_INVALIDARG;
-        holder_.reset();
-        providers_.reset();
-        return S_OK;
-    }, cookie);
+    return HostMethodOf(
+        "ISelectionFocusManager::ReleaseFocus",
+        [&] {
+            if (!holder_ || cookie != cookie_) return E_INVALIDARG;
+            holder_.reset();
+            providers_.reset();
+            return S_OK;
+        },
+        cookie);
 }
 
 STDMETHODIMP SelectionFocusManager::GetEventSource(IUnknown** source) {

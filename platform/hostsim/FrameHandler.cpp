@@ -18,21 +18,27 @@ void FrameHandlerBase::FinalRelease() {
 }
 
 STDMETHODIMP FrameHandlerBase::CreateFrameHandler(IHBXApplication* application, IZQFrame* startingFrame) {
-    return HostMethodOf("IFrameHandler::CreateFrameHandler", [&] {
-        FW_RETURN_HR_IF_NULL(E_INVALIDARG, application);
-        if (running_) return E_UNEXPECTED;
-        start_.reset(AsUnknown(startingFrame));
-        running_ = true;
-        running = this;
-        return S_OK;
-    }, clsid_, static_cast<const void*>(startingFrame));
+    return HostMethodOf(
+        "IFrameHandler::CreateFrameHandler",
+        [&] {
+            FW_RETURN_HR_IF_NULL(E_INVALIDARG, application);
+            if (running_) return E_UNEXPECTED;
+            start_.reset(AsUnknown(startingFrame));
+            running_ = true;
+            running = this;
+            return S_OK;
+        },
+        clsid_, static_cast<const void*>(startingFrame));
 }
 
 STDMETHODIMP FrameHandlerBase::CloseFrameHandler() {
-    return HostMethodOf("IFrameHandler::CloseFrameHandler", [&] {
-        if (running_) Cancel();
-        return S_OK;
-    }, clsid_);
+    return HostMethodOf(
+        "IFrameHandler::CloseFrameHandler",
+        [&] {
+            if (running_) Cancel();
+            return S_OK;
+        },
+        clsid_);
 }
 
 void FrameHandlerBase::Stop() {

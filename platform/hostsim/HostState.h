@@ -37,10 +37,13 @@ bool HostCallOf(const char* op, F&& body, const Args&... args) noexcept {
 // The same for a question about one existing object.
 template <class F, class... Args>
 bool HostCallOn(const char* op, const ApiId& id, F&& body, const Args&... args) noexcept {
-    return HostCallOf(op, [&] {
-        const SceneObject* o = HostState::the().Existing(id);
-        return o && body(*o);
-    }, id, args...);
+    return HostCallOf(
+        op,
+        [&] {
+            const SceneObject* o = HostState::the().Existing(id);
+            return o && body(*o);
+        },
+        id, args...);
 }
 
 // The same for COM methods: E_FAIL when switched to failure, E_OUTOFMEMORY/E_UNEXPECTED

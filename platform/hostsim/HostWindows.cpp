@@ -131,8 +131,9 @@ BOOL CHBXButton::SubclassDlgItem(int id, HWND dialog) {
 BOOL CHBXButton::EnableWindow(BOOL enable) { return hwnd_ ? ::EnableWindow(hwnd_, enable) : FALSE; }
 
 HICON CHBXButton::SetIcon(HICON icon) {
-    return hwnd_ ? reinterpret_cast<HICON>(::SendMessageW(hwnd_, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon)))
-                 : nullptr;
+    return hwnd_
+               ? reinterpret_cast<HICON>(::SendMessageW(hwnd_, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon)))
+               : nullptr;
 }
 
 int CHBXButton::GetCheck() const { return hwnd_ ? static_cast<int>(::SendMessageW(hwnd_, BM_GETCHECK, 0, 0)) : 0; }

@@ -35,14 +35,19 @@ HRESULT Creator(IUnknown* outer, REFIID riid, void** ppv) noexcept {
 }
 
 std::array<fw::ObjectMapEntry, 8> classes{{
-    {CLSID_PickProviderCollection, 0, fw::NotAggregatable, Creator<PickProviderCollection, "create PickProviderCollection">},
+    {CLSID_PickProviderCollection, 0, fw::NotAggregatable,
+     Creator<PickProviderCollection, "create PickProviderCollection">},
     {CLSID_HostOptions, 0, fw::NotAggregatable, Creator<HostOptions, "create HostOptions">},
     {CLSID_TApiObj, 0, fw::NotAggregatable, Creator<TApiObj, "create TApiObj">},
     {CLSID_DispatchCollection, 0, fw::NotAggregatable, Creator<DispatchCollection, "create DispatchCollection">},
-    {CLSID_MORBComparableCollection, 0, fw::NotAggregatable, Creator<ComparableCollection, "create ComparableCollection">},
-    {CLSID_CircleCenterFrameHandler, 0, fw::NotAggregatable, Creator<CircleCenterFrameHandler, "create CircleCenterFrameHandler">},
-    {CLSID_ThreePointsFrameHandler, 0, fw::NotAggregatable, Creator<ThreePointsFrameHandler, "create ThreePointsFrameHandler">},
-    {CLSID_TwoPointsFrameHandler, 0, fw::NotAggregatable, Creator<TwoPointsFrameHandler, "create TwoPointsFrameHandler">},
+    {CLSID_MORBComparableCollection, 0, fw::NotAggregatable,
+     Creator<ComparableCollection, "create ComparableCollection">},
+    {CLSID_CircleCenterFrameHandler, 0, fw::NotAggregatable,
+     Creator<CircleCenterFrameHandler, "create CircleCenterFrameHandler">},
+    {CLSID_ThreePointsFrameHandler, 0, fw::NotAggregatable,
+     Creator<ThreePointsFrameHandler, "create ThreePointsFrameHandler">},
+    {CLSID_TwoPointsFrameHandler, 0, fw::NotAggregatable,
+     Creator<TwoPointsFrameHandler, "create TwoPointsFrameHandler">},
 }};
 
 std::wstring ClassKey(const CLSID& clsid) {
@@ -60,7 +65,8 @@ HRESULT SetValue(HKEY key, const wchar_t* name, const std::wstring& value) {
 HRESULT RegisterClass(const CLSID& clsid, const std::wstring& modulePath) {
     fw::UniqueHkey key;
     const std::wstring path = ClassKey(clsid) + L"\\InprocServer32";
-    const LONG rc = ::RegCreateKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, key.put(), nullptr);
+    const LONG rc =
+        ::RegCreateKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, key.put(), nullptr);
     if (rc != ERROR_SUCCESS) return HRESULT_FROM_WIN32(rc);
     FW_RETURN_IF_FAILED(SetValue(key.get(), nullptr, modulePath));
     return SetValue(key.get(), L"ThreadingModel", L"Apartment");

@@ -50,9 +50,7 @@ const SceneObject* ByPmId(const ApiPmId& pmId) {
 
 }  // namespace
 
-bool ApiObjType::isOfType(Type ancestor) const {
-    return TheScene().isOfType(type_, ancestor);
-}
+bool ApiObjType::isOfType(Type ancestor) const { return TheScene().isOfType(type_, ancestor); }
 
 bool apiObjGetType(const ApiId& id, ApiObjType& type) {
     return HostCallOn("apiObjGetType", id, [&](const SceneObject& o) {
@@ -62,20 +60,26 @@ bool apiObjGetType(const ApiId& id, ApiObjType& type) {
 }
 
 bool apiGlobalSetTypeFromTransientString(const std::string& name, ApiObjType& type) {
-    return HostCallOf("apiGlobalSetTypeFromTransientString", [&] {
-        const auto code = TheScene().typeByName(name);
-        if (code) type = ApiObjType(*code);
-        return code.has_value();
-    }, name);
+    return HostCallOf(
+        "apiGlobalSetTypeFromTransientString",
+        [&] {
+            const auto code = TheScene().typeByName(name);
+            if (code) type = ApiObjType(*code);
+            return code.has_value();
+        },
+        name);
 }
 
 bool apiGlobalGetTypeAsTransientString(const ApiObjType& type, std::string& name) {
-    return HostCallOf("apiGlobalGetTypeAsTransientString", [&] {
-        const auto it = TheScene().types.find(type.value());
-        if (it == TheScene().types.end()) return false;
-        name = it->second.name;
-        return true;
-    }, type);
+    return HostCallOf(
+        "apiGlobalGetTypeAsTransientString",
+        [&] {
+            const auto it = TheScene().types.find(type.value());
+            if (it == TheScene().types.end()) return false;
+            name = it->second.name;
+            return true;
+        },
+        type);
 }
 
 bool apitObjGetDisplayName(const ApiId& id, ApiName& name) {
@@ -85,42 +89,49 @@ bool apitObjGetDisplayName(const ApiId& id, ApiName& name) {
     return true;
 }
 
-bool apiObjGetDisplayName(const ApiId& id, std::string& name) {
-    return DisplayName("apiObjGetDisplayName", id, name);
-}
+bool apiObjGetDisplayName(const ApiId& id, std::string& name) { return DisplayName("apiObjGetDisplayName", id, name); }
 
 bool apiWmObjGetDisplayName(const ApiId& id, std::string& name) {
     return DisplayName("apiWmObjGetDisplayName", id, name);
 }
 
 bool apiPmNodeGetName(const ApiPmId& pmId, std::wstring& name) {
-    return HostCallOf("apiPmNodeGetName", [&] {
-        const SceneObject* o = ByPmId(pmId);
-        if (!o || o->nodeName.empty()) return false;
-        name = o->nodeName;
-        return true;
-    }, pmId);
+    return HostCallOf(
+        "apiPmNodeGetName",
+        [&] {
+            const SceneObject* o = ByPmId(pmId);
+            if (!o || o->nodeName.empty()) return false;
+            name = o->nodeName;
+            return true;
+        },
+        pmId);
 }
 
 bool REPrivateName::setForExistObj(const std::string& name, ApiId& id) {
-    return HostCallOf("REPrivateName::setForExistObj", [&] {
-        if (name.empty()) return false;
-        for (const SceneObject* o : TheScene().privatelyNamed(name))
-            if (o->exists) {
-                id = o->id;
-                return true;
-            }
-        return false;
-    }, name);
+    return HostCallOf(
+        "REPrivateName::setForExistObj",
+        [&] {
+            if (name.empty()) return false;
+            for (const SceneObject* o : TheScene().privatelyNamed(name))
+                if (o->exists) {
+                    id = o->id;
+                    return true;
+                }
+            return false;
+        },
+        name);
 }
 
 bool REPrivateName::setForNewObjUnderCollection(const ApiId& parent, const std::string& name) {
-    return HostCallOf("REPrivateName::setForNewObjUnderCollection", [&] {
-        if (name.empty() || !HostState::the().Existing(parent)) return false;
-        const auto named = TheScene().privatelyNamed(name);
-        return std::none_of(named.begin(), named.end(),
-                            [&](const SceneObject* o) { return o->exists && o->parent == parent; });
-    }, parent, name);
+    return HostCallOf(
+        "REPrivateName::setForNewObjUnderCollection",
+        [&] {
+            if (name.empty() || !HostState::the().Existing(parent)) return false;
+            const auto named = TheScene().privatelyNamed(name);
+            return std::none_of(named.begin(), named.end(),
+                                [&](const SceneObject* o) { return o->exists && o->parent == parent; });
+        },
+        parent, name);
 }
 
 bool apiGlobalGetCurrentRootDatabase(ApiId& root) {
@@ -131,10 +142,13 @@ bool apiGlobalGetCurrentRootDatabase(ApiId& root) {
 }
 
 bool apiDatabaseGetObjectsByDisplayName(const ApiId& root, const std::wstring& name, std::vector<ApiId>& ids) {
-    return HostCallOn("apiDatabaseGetObjectsByDisplayName", root, [&](const SceneObject&) {
-        ids = ByDisplayName(root, fw::ToNarrow(name));
-        return !ids.empty();
-    }, name);
+    return HostCallOn(
+        "apiDatabaseGetObjectsByDisplayName", root,
+        [&](const SceneObject&) {
+            ids = ByDisplayName(root, fw::ToNarrow(name));
+            return !ids.empty();
+        },
+        name);
 }
 
 bool apiWmGlobalGetCurrentCell(ApiId& cell) {
@@ -145,10 +159,13 @@ bool apiWmGlobalGetCurrentCell(ApiId& cell) {
 }
 
 bool apiWmGetObjectsByDisplayName(const ApiId& cell, const std::string& name, std::vector<ApiId>& ids) {
-    return HostCallOn("apiWmGetObjectsByDisplayName", cell, [&](const SceneObject&) {
-        ids = ByDisplayName(cell, name);
-        return !ids.empty();
-    }, name);
+    return HostCallOn(
+        "apiWmGetObjectsByDisplayName", cell,
+        [&](const SceneObject&) {
+            ids = ByDisplayName(cell, name);
+            return !ids.empty();
+        },
+        name);
 }
 
 bool apitCellGetModelingScope(const ApiId& cell, ApiId& scope) {
@@ -203,10 +220,13 @@ bool apiWmComponentIsSubComponent(const ApiId& id, bool& isSub) {
 }
 
 bool AppLowestLevelIsBlockUnderComponentScope(const ApiId& id, const ApiObjType& type, bool& isBlock) {
-    return HostCallOn("AppLowestLevelIsBlockUnderComponentScope", id, [&](const SceneObject& o) {
-        isBlock = o.blockUnderScope;
-        return true;
-    }, type);
+    return HostCallOn(
+        "AppLowestLevelIsBlockUnderComponentScope", id,
+        [&](const SceneObject& o) {
+            isBlock = o.blockUnderScope;
+            return true;
+        },
+        type);
 }
 
 bool apiPmObjIsConnected(const ApiId& id, bool& connected) {
@@ -231,42 +251,54 @@ bool apiTbmWeldLocationOperationIsProjected(const ApiId& id, bool& projected) {
 }
 
 bool apiTbmOperationIsResourcePrototypeAssignedOrSimulated(const ApiId& op, const ApiId& obj) {
-    return HostCallOn("apiTbmOperationIsResourcePrototypeAssignedOrSimulated", op, [&](const SceneObject& o) {
-        return Contains(o.resourcePrototypes, obj);
-    }, obj);
+    return HostCallOn(
+        "apiTbmOperationIsResourcePrototypeAssignedOrSimulated", op,
+        [&](const SceneObject& o) { return Contains(o.resourcePrototypes, obj); }, obj);
 }
 
 bool apiTbmOperationIsResourcePrototypeAssignedToAncestor(const ApiId& op, const ApiId& obj) {
-    return HostCallOn("apiTbmOperationIsResourcePrototypeAssignedToAncestor", op, [&](const SceneObject&) {
-        return AnyAncestor(op, [&](const SceneObject& a) { return Contains(a.resourcePrototypes, obj); });
-    }, obj);
+    return HostCallOn(
+        "apiTbmOperationIsResourcePrototypeAssignedToAncestor", op,
+        [&](const SceneObject&) {
+            return AnyAncestor(op, [&](const SceneObject& a) { return Contains(a.resourcePrototypes, obj); });
+        },
+        obj);
 }
 
 bool apiTbmOperationIsPartPrototypeAssignedOrSimulated(const ApiId& op, const ApiId& obj) {
-    return HostCallOn("apiTbmOperationIsPartPrototypeAssignedOrSimulated", op, [&](const SceneObject& o) {
-        return Contains(o.partPrototypes, obj);
-    }, obj);
+    return HostCallOn(
+        "apiTbmOperationIsPartPrototypeAssignedOrSimulated", op,
+        [&](const SceneObject& o) { return Contains(o.partPrototypes, obj); }, obj);
 }
 
 bool apiTbmOperationIsPartPrototypeAssignedToAncestor(const ApiId& op, const ApiId& obj) {
-    return HostCallOn("apiTbmOperationIsPartPrototypeAssignedToAncestor", op, [&](const SceneObject&) {
-        return AnyAncestor(op, [&](const SceneObject& a) { return Contains(a.partPrototypes, obj); });
-    }, obj);
+    return HostCallOn(
+        "apiTbmOperationIsPartPrototypeAssignedToAncestor", op,
+        [&](const SceneObject&) {
+            return AnyAncestor(op, [&](const SceneObject& a) { return Contains(a.partPrototypes, obj); });
+        },
+        obj);
 }
 
-bool apiTbmCompoundOperationCanCreateChildOperationWithSimulatedPrototypeAssignment(const ApiId& op, const ApiId& prototype, bool& can) {
-    return HostCallOn("apiTbmCompoundOperationCanCreateChildOperationWithSimulatedPrototypeAssignment", op,
-                      [&](const SceneObject& o) {
-                          can = Contains(o.simulatedPrototypes, prototype);
-                          return true;
-                      }, prototype);
+bool apiTbmCompoundOperationCanCreateChildOperationWithSimulatedPrototypeAssignment(const ApiId& op,
+                                                                                    const ApiId& prototype, bool& can) {
+    return HostCallOn(
+        "apiTbmCompoundOperationCanCreateChildOperationWithSimulatedPrototypeAssignment", op,
+        [&](const SceneObject& o) {
+            can = Contains(o.simulatedPrototypes, prototype);
+            return true;
+        },
+        prototype);
 }
 
 bool apiTbmOperationCanCreateChildOperationOfType(const ApiId& target, const ApiObjType& type, bool& can) {
-    return HostCallOn("apiTbmOperationCanCreateChildOperationOfType", target, [&](const SceneObject& o) {
-        can = std::find(o.childTypes.begin(), o.childTypes.end(), type.value()) != o.childTypes.end();
-        return true;
-    }, type);
+    return HostCallOn(
+        "apiTbmOperationCanCreateChildOperationOfType", target,
+        [&](const SceneObject& o) {
+            can = std::find(o.childTypes.begin(), o.childTypes.end(), type.value()) != o.childTypes.end();
+            return true;
+        },
+        type);
 }
 
 bool apiTbmPartPhysicalAppearanceGetStaticLogicalAppearance(const ApiId& id, ApiId& logical) {
@@ -295,12 +327,15 @@ bool apiPmGlobalConvertApiIdToPmId(const ApiId& id, ApiPmId& pmId) {
 }
 
 bool apiPmGlobalConvertPmIdToApiId(const ApiPmId& pmId, ApiId& id) {
-    return HostCallOf("apiPmGlobalConvertPmIdToApiId", [&] {
-        const SceneObject* o = ByPmId(pmId);
-        if (!o) return false;
-        id = o->id;
-        return true;
-    }, pmId);
+    return HostCallOf(
+        "apiPmGlobalConvertPmIdToApiId",
+        [&] {
+            const SceneObject* o = ByPmId(pmId);
+            if (!o) return false;
+            id = o->id;
+            return true;
+        },
+        pmId);
 }
 
 ApiQivToolsIdConverter& ApiQivToolsIdConverter::the() {
@@ -310,11 +345,14 @@ ApiQivToolsIdConverter& ApiQivToolsIdConverter::the() {
 
 // The internal id of a planning id is the same number.
 bool ApiQivToolsIdConverter::apiPmIdToApiPmInternalId(const ApiPmId& pmId, ApiPmInternalId& internal, int mode) {
-    return HostCallOf("ApiQivToolsIdConverter::apiPmIdToApiPmInternalId", [&] {
-        if (!ByPmId(pmId)) return false;
-        internal.value = pmId.value();
-        return true;
-    }, pmId, mode);
+    return HostCallOf(
+        "ApiQivToolsIdConverter::apiPmIdToApiPmInternalId",
+        [&] {
+            if (!ByPmId(pmId)) return false;
+            internal.value = pmId.value();
+            return true;
+        },
+        pmId, mode);
 }
 
 ApiQivToolsFieldsCache& ApiQivToolsFieldsCache::the() {
@@ -323,12 +361,15 @@ ApiQivToolsFieldsCache& ApiQivToolsFieldsCache::the() {
 }
 
 bool ApiQivToolsFieldsCache::getCaption(const ApiPmInternalId& internal, std::wstring& caption) {
-    return HostCallOf("ApiQivToolsFieldsCache::getCaption", [&] {
-        const SceneObject* o = ByPmId(ApiPmId(internal.value));
-        if (!o || o->caption.empty()) return false;
-        caption = o->caption;
-        return true;
-    }, internal.value);
+    return HostCallOf(
+        "ApiQivToolsFieldsCache::getCaption",
+        [&] {
+            const SceneObject* o = ByPmId(ApiPmId(internal.value));
+            if (!o || o->caption.empty()) return false;
+            caption = o->caption;
+            return true;
+        },
+        internal.value);
 }
 
 CQivObjServices& CQivObjServices::the() {
@@ -350,20 +391,25 @@ CNttPpClassTypesWrapper& CNttPpClassTypesWrapper::the() {
 }
 
 bool CNttPpClassTypesWrapper::ClassNameToClassTypeId(const std::string& name, int& classType) {
-    return HostCallOf("CNttPpClassTypesWrapper::ClassNameToClassTypeId", [&] {
-        const auto c = TheScene().classByName(name);
-        if (c) classType = *c;
-        return c.has_value();
-    }, name);
+    return HostCallOf(
+        "CNttPpClassTypesWrapper::ClassNameToClassTypeId",
+        [&] {
+            const auto c = TheScene().classByName(name);
+            if (c) classType = *c;
+            return c.has_value();
+        },
+        name);
 }
 
 bool CNttPpClassTypesWrapper::IsDerivedFromClass(int classType, int listed) {
-    return HostCallOf("CNttPpClassTypesWrapper::IsDerivedFromClass",
-                      [&] { return TheScene().classDerives(classType, listed); }, classType, listed);
+    return HostCallOf(
+        "CNttPpClassTypesWrapper::IsDerivedFromClass", [&] { return TheScene().classDerives(classType, listed); },
+        classType, listed);
 }
 
 bool ITApiObj2ApiId(ITApiObj* obj, ApiId& id) {
-    return HostCallOf("ITApiObj2ApiId", [&] { return obj && TApiObj::IdOf(obj, id); }, static_cast<const void*>(obj));
+    return HostCallOf(
+        "ITApiObj2ApiId", [&] { return obj && TApiObj::IdOf(obj, id); }, static_cast<const void*>(obj));
 }
 
 bool ApiId2ITApiObj(const ApiId& id, ITApiObj*& obj) {
@@ -389,44 +435,57 @@ bool CSlwConvertor::convertItem(const ApiId& id, IMORBComparable*& comparable) {
 }
 
 bool CTskIdsTranslator::ITskBaseTask2ApiId(ITskBaseTask* task, ApiId& id) {
-    return HostCallOf("CTskIdsTranslator::ITskBaseTask2ApiId", [&] {
-        BSTR text = nullptr;
-        if (!task || FAILED(task->GetTaskId(&text))) return false;
-        id = ApiId(fw::ToNarrow(text ? text : L""));
-        ::SysFreeString(text);
-        return !id.isNull();
-    }, static_cast<const void*>(task));
+    return HostCallOf(
+        "CTskIdsTranslator::ITskBaseTask2ApiId",
+        [&] {
+            BSTR text = nullptr;
+            if (!task || FAILED(task->GetTaskId(&text))) return false;
+            id = ApiId(fw::ToNarrow(text ? text : L""));
+            ::SysFreeString(text);
+            return !id.isNull();
+        },
+        static_cast<const void*>(task));
 }
 
 bool apitObjCreateObserver(const ApiId& id, const ApitObjObserverCreationData& data) {
-    return HostCallOn("apitObjCreateObserver", id, [&](const SceneObject&) {
-        return HostState::the().observers.Add(id, data.observerId, data.observer);
-    }, data.observerId);
+    return HostCallOn(
+        "apitObjCreateObserver", id,
+        [&](const SceneObject&) { return HostState::the().observers.Add(id, data.observerId, data.observer); },
+        data.observerId);
 }
 
 bool apitObjRemoveObserver(const ApiId& id, const ApiObjObserverId& observerId) {
-    return HostCallOf("apitObjRemoveObserver",
-                      [&] { return HostState::the().observers.Remove(id, observerId) != nullptr; }, id, observerId);
+    return HostCallOf(
+        "apitObjRemoveObserver", [&] { return HostState::the().observers.Remove(id, observerId) != nullptr; }, id,
+        observerId);
 }
 
 bool apitObjGetObserver(const ApiId& id, const ApiObjObserverId& observerId, ApiBaseObserverAct*& observer) {
-    return HostCallOf("apitObjGetObserver", [&] {
-        ApiBaseObserverAct* found = HostState::the().observers.Find(id, observerId);
-        if (found) observer = found;
-        return found != nullptr;
-    }, id, observerId);
+    return HostCallOf(
+        "apitObjGetObserver",
+        [&] {
+            ApiBaseObserverAct* found = HostState::the().observers.Find(id, observerId);
+            if (found) observer = found;
+            return found != nullptr;
+        },
+        id, observerId);
 }
 
 bool apiObjCreateSpecificTypesObserver(const ApiId& id, const ApiBaseObserverCreationData& data) {
-    return HostCallOn("apiObjCreateSpecificTypesObserver", id, [&](const SceneObject&) {
-        return HostState::the().observers.Add(id, data.observerId, data.observer);
-    }, data.observerId);
+    return HostCallOn(
+        "apiObjCreateSpecificTypesObserver", id,
+        [&](const SceneObject&) { return HostState::the().observers.Add(id, data.observerId, data.observer); },
+        data.observerId);
 }
 
-bool apiObjRemoveSpecificTypesObserver(const ApiId& id, const ApiObjObserverId& observerId, ApiBaseObserverAct*& observer) {
-    return HostCallOf("apiObjRemoveSpecificTypesObserver", [&] {
-        ApiBaseObserverAct* removed = HostState::the().observers.Remove(id, observerId);
-        if (removed) observer = removed;
-        return removed != nullptr;
-    }, id, observerId);
+bool apiObjRemoveSpecificTypesObserver(const ApiId& id, const ApiObjObserverId& observerId,
+                                       ApiBaseObserverAct*& observer) {
+    return HostCallOf(
+        "apiObjRemoveSpecificTypesObserver",
+        [&] {
+            ApiBaseObserverAct* removed = HostState::the().observers.Remove(id, observerId);
+            if (removed) observer = removed;
+            return removed != nullptr;
+        },
+        id, observerId);
 }

@@ -67,8 +67,10 @@ public:
 
     void Read(const json& doc) {
         Expect(doc.is_object(), 1, "the scene is not a JSON object");
-        Known(doc, {"types", "classTypes", "objects", "rootDatabase", "currentCell", "operationsRoot",
-                    "globalFrame", "options", "viewers", "pickLevel"}, 1, "the scene");
+        Known(doc,
+              {"types", "classTypes", "objects", "rootDatabase", "currentCell", "operationsRoot", "globalFrame",
+               "options", "viewers", "pickLevel"},
+              1, "the scene");
         ReadTypes(doc.value("types", json::array()), scene_.types, "type");
         ReadTypes(doc.value("classTypes", json::array()), scene_.classTypes, "class type");
         for (const auto& o : doc.value("objects", json::array())) ReadObject(o);
@@ -135,11 +137,36 @@ private:
         const std::string where = "object \"" + id + "\"";
         Expect(!id.empty(), line, "an object has an empty id");
         Expect(occurrence == 0, line, "duplicate object id \"" + id + "\"");
-        Known(o, {"id", "type", "name", "privateName", "parent", "scope", "exists", "loaded", "persistent",
-                  "at", "rpy", "box", "pmId", "pmVersion", "caption", "nodeName", "classType", "connected",
-                  "subComponent", "blockUnderScope", "deviceWithTCPF", "projected", "logicalAppearance",
-                  "part", "modelingScope", "resourcePrototypes", "partPrototypes", "simulatedPrototypes",
-                  "childTypes"},
+        Known(o,
+              {"id",
+               "type",
+               "name",
+               "privateName",
+               "parent",
+               "scope",
+               "exists",
+               "loaded",
+               "persistent",
+               "at",
+               "rpy",
+               "box",
+               "pmId",
+               "pmVersion",
+               "caption",
+               "nodeName",
+               "classType",
+               "connected",
+               "subComponent",
+               "blockUnderScope",
+               "deviceWithTCPF",
+               "projected",
+               "logicalAppearance",
+               "part",
+               "modelingScope",
+               "resourcePrototypes",
+               "partPrototypes",
+               "simulatedPrototypes",
+               "childTypes"},
               line, where);
         SceneObject obj;
         obj.id = ApiId(id);
@@ -181,9 +208,11 @@ private:
         obj.logicalAppearance = ApiId(o.value("logicalAppearance", std::string()));
         obj.part = ApiId(o.value("part", std::string()));
         obj.modelingScope = ApiId(o.value("modelingScope", std::string()));
-        for (const auto& s : o.value("resourcePrototypes", std::vector<std::string>())) obj.resourcePrototypes.emplace_back(s);
+        for (const auto& s : o.value("resourcePrototypes", std::vector<std::string>()))
+            obj.resourcePrototypes.emplace_back(s);
         for (const auto& s : o.value("partPrototypes", std::vector<std::string>())) obj.partPrototypes.emplace_back(s);
-        for (const auto& s : o.value("simulatedPrototypes", std::vector<std::string>())) obj.simulatedPrototypes.emplace_back(s);
+        for (const auto& s : o.value("simulatedPrototypes", std::vector<std::string>()))
+            obj.simulatedPrototypes.emplace_back(s);
         for (const auto& s : o.value("childTypes", std::vector<std::string>())) {
             const auto t = scene_.typeByName(s);
             Expect(t.has_value(), line, where + ": unknown type \"" + s + "\" in \"childTypes\"");
@@ -241,7 +270,8 @@ private:
         return Corner(o[key], line);
     }
     QFVec3D Corner(const json& v, size_t line) {
-        Expect(v.is_array() && v.size() == 3 && std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); }),
+        Expect(v.is_array() && v.size() == 3 &&
+                   std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); }),
                line, "a vector is not three numbers: " + v.dump());
         return {v[0].get<double>(), v[1].get<double>(), v[2].get<double>()};
     }
@@ -334,9 +364,7 @@ SceneObject* Scene::find(const ApiId& id) {
     return it == index_.end() ? nullptr : &objects[it->second];
 }
 
-const SceneObject* Scene::find(const ApiId& id) const {
-    return const_cast<Scene*>(this)->find(id);
-}
+const SceneObject* Scene::find(const ApiId& id) const { return const_cast<Scene*>(this)->find(id); }
 
 bool Scene::isUnder(const ApiId& id, const ApiId& ancestor) const {
     // Bounded by the object count, so a parent loop in a file cannot hang the host.
@@ -350,9 +378,7 @@ bool Scene::isUnder(const ApiId& id, const ApiId& ancestor) const {
     return false;
 }
 
-bool Scene::isOfType(int type, int ancestor) const {
-    return Derives(types, type, ancestor);
-}
+bool Scene::isOfType(int type, int ancestor) const { return Derives(types, type, ancestor); }
 
 std::optional<int> Scene::typeByName(const std::string& name) const {
     for (const auto& [code, t] : types)
@@ -366,6 +392,4 @@ std::optional<int> Scene::classByName(const std::string& name) const {
     return std::nullopt;
 }
 
-bool Scene::classDerives(int classType, int ancestor) const {
-    return Derives(classTypes, classType, ancestor);
-}
+bool Scene::classDerives(int classType, int ancestor) const { return Derives(classTypes, classType, ancestor); }

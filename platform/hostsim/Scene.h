@@ -16,9 +16,9 @@ struct SceneBox {
 struct SceneObject {
     ApiId id;
     int type = 0;
-    std::string name;         // the display name (renamed through Scene::rename)
+    std::string name;  // the display name (renamed through Scene::rename)
     std::string privateName;
-    ApiId parent;             // the collection it belongs to
+    ApiId parent;  // the collection it belongs to
     ApiId scope;
     bool exists = true;
     bool loaded = true;
@@ -36,8 +36,8 @@ struct SceneObject {
     bool deviceWithTCPF = false;
     bool projected = false;
     ApiId logicalAppearance;
-    ApiId part;               // of a part appearance
-    ApiId modelingScope;      // of a cell
+    ApiId part;           // of a part appearance
+    ApiId modelingScope;  // of a cell
     std::vector<ApiId> resourcePrototypes;
     std::vector<ApiId> partPrototypes;
     std::vector<ApiId> simulatedPrototypes;

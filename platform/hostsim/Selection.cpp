@@ -5,15 +5,18 @@
 #include "TApiObj.h"
 
 STDMETHODIMP PickInfo::GetObj(IMORBComparable** obj) {
-    return HostMethodOf("IHBXPickInfo::GetObj", [&] {
-        FW_RETURN_HR_IF_NULL(E_POINTER, obj);
-        *obj = nullptr;
-        if (id_.isNull()) return E_FAIL;
-        ITApiObj* ref = nullptr;
-        FW_RETURN_IF_FAILED(TApiObj::Make(id_, &ref));
-        *obj = ref;
-        return S_OK;
-    }, id_);
+    return HostMethodOf(
+        "IHBXPickInfo::GetObj",
+        [&] {
+            FW_RETURN_HR_IF_NULL(E_POINTER, obj);
+            *obj = nullptr;
+            if (id_.isNull()) return E_FAIL;
+            ITApiObj* ref = nullptr;
+            FW_RETURN_IF_FAILED(TApiObj::Make(id_, &ref));
+            *obj = ref;
+            return S_OK;
+        },
+        id_);
 }
 
 STDMETHODIMP PickInfo::HasGraphicInfo(long* has) {

@@ -51,10 +51,13 @@ eAppGVPickLevel AppGraphicViewerPickParametersMgr::GetPickLevel() {
 }
 
 void AppGraphicViewerPickParametersMgr::SetPickLevel(eAppGVPickLevel level) {
-    HostCallOf("AppGraphicViewerPickParametersMgr::SetPickLevel", [&] {
-        HostState::the().pickLevel = level;
-        return true;
-    }, static_cast<int>(level));
+    HostCallOf(
+        "AppGraphicViewerPickParametersMgr::SetPickLevel",
+        [&] {
+            HostState::the().pickLevel = level;
+            return true;
+        },
+        static_cast<int>(level));
 }
 
 void CApPickWrapperObject::assign(ApiId id, bool graphic, QFVec3D point) {
@@ -75,15 +78,18 @@ bool CApPickWrapperObject::hasGraphicInfo() const {
 }
 
 bool CApPickWrapperObject::getFrameWithFixedNormal(IHBXApplication* application, QFTran3F& frame) const {
-    return HostCallOf("CApPickWrapperObject::getFrameWithFixedNormal", [&] {
-        if (!graphic_) return false;
-        const SceneObject* o = HostState::the().Existing(id_);
-        QFTran3D f = o ? o->location.extractRigidBodyTransformation() : QFTran3D();
-        f.setTranslation(point_);
-        for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < 4; ++c) frame(r, c) = static_cast<float>(f(r, c));
-        return true;
-    }, static_cast<const void*>(application));
+    return HostCallOf(
+        "CApPickWrapperObject::getFrameWithFixedNormal",
+        [&] {
+            if (!graphic_) return false;
+            const SceneObject* o = HostState::the().Existing(id_);
+            QFTran3D f = o ? o->location.extractRigidBodyTransformation() : QFTran3D();
+            f.setTranslation(point_);
+            for (int r = 0; r < 4; ++r)
+                for (int c = 0; c < 4; ++c) frame(r, c) = static_cast<float>(f(r, c));
+            return true;
+        },
+        static_cast<const void*>(application));
 }
 
 CApSelWrapper& CApSelWrapper::the() {
@@ -92,50 +98,63 @@ CApSelWrapper& CApSelWrapper::the() {
 }
 
 bool CApSelWrapper::getLastPickFromSelectionInfo(IHBXSelectionInfo* info, CApPickWrapperObject& pick) {
-    return HostCallOf("CApSelWrapper::getLastPickFromSelectionInfo", [&] {
-        fw::ComPtr<IHBXPickInfo> last;
-        if (!info || FAILED(info->GetLastPickInfo(last.put())) || !last) return false;
-        fw::ComPtr<IMORBComparable> obj;
-        const ApiId id = SUCCEEDED(last->GetObj(obj.put())) ? ComparableId(obj.get()) : ApiId();
-        long graphic = 0;
-        QFVec3D point;
-        if (FAILED(last->HasGraphicInfo(&graphic)) || (graphic && FAILED(last->GetPickedPoint(&point.x, &point.y, &point.z))))
-            graphic = 0;
-        pick.assign(id, graphic != 0, point);
-        return true;
-    }, static_cast<const void*>(info));
+    return HostCallOf(
+        "CApSelWrapper::getLastPickFromSelectionInfo",
+        [&] {
+            fw::ComPtr<IHBXPickInfo> last;
+            if (!info || FAILED(info->GetLastPickInfo(last.put())) || !last) return false;
+            fw::ComPtr<IMORBComparable> obj;
+            const ApiId id = SUCCEEDED(last->GetObj(obj.put())) ? ComparableId(obj.get()) : ApiId();
+            long graphic = 0;
+            QFVec3D point;
+            if (FAILED(last->HasGraphicInfo(&graphic)) ||
+                (graphic && FAILED(last->GetPickedPoint(&point.x, &point.y, &point.z))))
+                graphic = 0;
+            pick.assign(id, graphic != 0, point);
+            return true;
+        },
+        static_cast<const void*>(info));
 }
 
 bool CApSelWrapper::getComparableItemsFromSelectionInfo(IHBXSelectionInfo* info, std::vector<IMORBComparable*>& items) {
-    return HostCallOf("CApSelWrapper::getComparableItemsFromSelectionInfo", [&] {
-        long count = 0;
-        if (!info || FAILED(info->GetCount(&count))) return false;
-        std::vector<IMORBComparable*> found;
-        for (long i = 0; i < count; ++i) {
-            // Lent, not given: the selection info holds the item as long as it lives.
-            fw::ComPtr<IMORBComparable> item;
-            if (FAILED(info->GetObjAt(i, item.put()))) return false;
-            found.push_back(item.get());
-        }
-        items.insert(items.end(), found.begin(), found.end());
-        return true;
-    }, static_cast<const void*>(info));
+    return HostCallOf(
+        "CApSelWrapper::getComparableItemsFromSelectionInfo",
+        [&] {
+            long count = 0;
+            if (!info || FAILED(info->GetCount(&count))) return false;
+            std::vector<IMORBComparable*> found;
+            for (long i = 0; i < count; ++i) {
+                // Lent, not given: the selection info holds the item as long as it lives.
+                fw::ComPtr<IMORBComparable> item;
+                if (FAILED(info->GetObjAt(i, item.put()))) return false;
+                found.push_back(item.get());
+            }
+            items.insert(items.end(), found.begin(), found.end());
+            return true;
+        },
+        static_cast<const void*>(info));
 }
 
 bool CApSelWrapper::getCurrentSelection(IHBXApplication* application, std::vector<ApiId>& ids) {
-    return HostCallOf("CApSelWrapper::getCurrentSelection", [&] {
-        ids = HostState::the().selection;
-        return true;
-    }, static_cast<const void*>(application));
+    return HostCallOf(
+        "CApSelWrapper::getCurrentSelection",
+        [&] {
+            ids = HostState::the().selection;
+            return true;
+        },
+        static_cast<const void*>(application));
 }
 
 bool CApSelWrapper::setCurrentSelection(IHBXApplication* application, const std::vector<ApiId>& ids) {
     std::string text;
     for (const auto& id : ids) text += (text.empty() ? "" : " ") + id.id();
-    return HostCallOf("CApSelWrapper::setCurrentSelection", [&] {
-        HostState::the().selection = ids;
-        return true;
-    }, static_cast<const void*>(application), text);
+    return HostCallOf(
+        "CApSelWrapper::setCurrentSelection",
+        [&] {
+            HostState::the().selection = ids;
+            return true;
+        },
+        static_cast<const void*>(application), text);
 }
 
 bool appGetWorkingFrameLocation(QFTran3D& location) {
@@ -152,39 +171,51 @@ bool appGetWorkingFrameLocation(QFVec3D& origin) {
 }
 
 bool appGetLocationRelativeToWorkingFrame(const QFTran3D& absolute, QFTran3D& relative) {
-    return HostCallOf("appGetLocationRelativeToWorkingFrame", [&] {
-        QFTran3D w;
-        if (!WorkingFrame(w)) return false;
-        relative = w.inverse() * absolute;
-        return true;
-    }, absolute);
+    return HostCallOf(
+        "appGetLocationRelativeToWorkingFrame",
+        [&] {
+            QFTran3D w;
+            if (!WorkingFrame(w)) return false;
+            relative = w.inverse() * absolute;
+            return true;
+        },
+        absolute);
 }
 
 bool appGetLocationRelativeToWorkingFrame(const QFVec3D& absolute, QFVec3D& relative) {
-    return HostCallOf("appGetLocationRelativeToWorkingFrame(vector)", [&] {
-        QFTran3D w;
-        if (!WorkingFrame(w)) return false;
-        relative = w.inverse() * absolute;
-        return true;
-    }, absolute);
+    return HostCallOf(
+        "appGetLocationRelativeToWorkingFrame(vector)",
+        [&] {
+            QFTran3D w;
+            if (!WorkingFrame(w)) return false;
+            relative = w.inverse() * absolute;
+            return true;
+        },
+        absolute);
 }
 
 bool appGetAbsoluteLocationFromRelativeToWorkingFrameLocation(const QFTran3D& relative, QFTran3D& absolute) {
-    return HostCallOf("appGetAbsoluteLocationFromRelativeToWorkingFrameLocation", [&] {
-        QFTran3D w;
-        if (!WorkingFrame(w)) return false;
-        absolute = w * relative;
-        return true;
-    }, relative);
+    return HostCallOf(
+        "appGetAbsoluteLocationFromRelativeToWorkingFrameLocation",
+        [&] {
+            QFTran3D w;
+            if (!WorkingFrame(w)) return false;
+            absolute = w * relative;
+            return true;
+        },
+        relative);
 }
 
 bool appGetAbsoluteLocationFromRelativeToWorkingFrameLocation(const QFVec3D& relative, QFVec3D& absolute) {
-    return HostCallOf("appGetAbsoluteLocationFromRelativeToWorkingFrameLocation(vector)", [&] {
-        QFTran3D w;
-        if (!WorkingFrame(w)) return false;
-        absolute = w * relative;
-        return true;
-    }, relative);
+    return HostCallOf(
+        "appGetAbsoluteLocationFromRelativeToWorkingFrameLocation(vector)",
+        [&] {
+            QFTran3D w;
+            if (!WorkingFrame(w)) return false;
+            absolute = w * relative;
+            return true;
+        },
+        relative);
 }
 
 bool appGetGlobalFrame(ApiId& frame) {
@@ -204,31 +235,39 @@ bool apiObjGetAbsLoc(const ApiId& id, QFTran3D& location) {
 
 bool apiGraphicsObjGetBoundingBox(const ApiId& id, QFVec3D& low, QFVec3D& high) {
     return HostCallOn("apiGraphicsObjGetBoundingBox", id, [&](const SceneObject&) {
-        return BoxOf(id, [](const SceneObject&) { return true; }, low, high);
+        return BoxOf(
+            id, [](const SceneObject&) { return true; }, low, high);
     });
 }
 
 bool apiGraphicsObjGetVisibleBoundingBoxByFilter(const ApiId& id, const ApiObjBaseTypeFilter& filter, QFVec3D& low,
                                                  QFVec3D& high) {
     return HostCallOn("apiGraphicsObjGetVisibleBoundingBoxByFilter", id, [&](const SceneObject&) {
-        return BoxOf(id, [&](const SceneObject& o) { return filter.isPassFilter(static_cast<ApiObjType::Type>(o.type)); },
-                     low, high);
+        return BoxOf(
+            id, [&](const SceneObject& o) { return filter.isPassFilter(static_cast<ApiObjType::Type>(o.type)); }, low,
+            high);
     });
 }
 
 bool apitMathGetRPYFrame(const QFTran3D& location, QFVec3D& position, QFVec3D& angles) {
-    return HostCallOf("apitMathGetRPYFrame", [&] {
-        if (!location.isLocationTransformation()) return false;
-        const QFTran3D rigid = location.extractRigidBodyTransformation();
-        position = rigid.getTranslation();
-        angles = rigid.getRotationRPY();
-        return true;
-    }, location);
+    return HostCallOf(
+        "apitMathGetRPYFrame",
+        [&] {
+            if (!location.isLocationTransformation()) return false;
+            const QFTran3D rigid = location.extractRigidBodyTransformation();
+            position = rigid.getTranslation();
+            angles = rigid.getRotationRPY();
+            return true;
+        },
+        location);
 }
 
 bool apitMathMakeRPYFrame(const QFVec3D& position, const QFVec3D& angles, QFTran3D& location) {
-    return HostCallOf("apitMathMakeRPYFrame", [&] {
-        location = QFTran3D(position, angles, QFTran3D::RotationRPY);
-        return true;
-    }, position, angles);
+    return HostCallOf(
+        "apitMathMakeRPYFrame",
+        [&] {
+            location = QFTran3D(position, angles, QFTran3D::RotationRPY);
+            return true;
+        },
+        position, angles);
 }

@@ -13,12 +13,15 @@ HRESULT IdToBstr(const ApiId& id, BSTR* out) {
 
 // Comparables of the host are equal when they name the same object.
 HRESULT Compare(const char* op, const ApiId& self, IMORBComparable* other, long* result, bool smaller) {
-    return HostMethodOf(op, [&] {
-        FW_RETURN_HR_IF_NULL(E_POINTER, result);
-        const ApiId theirs = ComparableId(other);
-        *result = smaller ? (self.id() < theirs.id()) : (!self.isNull() && self == theirs);
-        return S_OK;
-    }, self);
+    return HostMethodOf(
+        op,
+        [&] {
+            FW_RETURN_HR_IF_NULL(E_POINTER, result);
+            const ApiId theirs = ComparableId(other);
+            *result = smaller ? (self.id() < theirs.id()) : (!self.isNull() && self == theirs);
+            return S_OK;
+        },
+        self);
 }
 
 HRESULT TypeOf(const ApiId& id, long* type) {
@@ -67,33 +70,45 @@ STDMETHODIMP TApiObj::IsSmaller(IMORBComparable* other, long* smaller) {
     return Compare("ITApiObj::IsSmaller", id_, other, smaller, true);
 }
 STDMETHODIMP TApiObj::IsValid(long* valid) {
-    return HostMethodOf("ITApiObj::IsValid", [&] {
-        FW_RETURN_HR_IF_NULL(E_POINTER, valid);
-        *valid = HostState::the().Existing(id_) != nullptr;
-        return S_OK;
-    }, id_);
+    return HostMethodOf(
+        "ITApiObj::IsValid",
+        [&] {
+            FW_RETURN_HR_IF_NULL(E_POINTER, valid);
+            *valid = HostState::the().Existing(id_) != nullptr;
+            return S_OK;
+        },
+        id_);
 }
 STDMETHODIMP TApiObj::GetUniqueName(BSTR* name) {
-    return HostMethodOf("ITApiObj::GetUniqueName", [&] { return IdToBstr(id_, name); }, id_);
+    return HostMethodOf(
+        "ITApiObj::GetUniqueName", [&] { return IdToBstr(id_, name); }, id_);
 }
 STDMETHODIMP TApiObj::GetTypeValue(long* type) {
-    return HostMethodOf("ITApiObj::GetTypeValue", [&] { return TypeOf(id_, type); }, id_);
+    return HostMethodOf(
+        "ITApiObj::GetTypeValue", [&] { return TypeOf(id_, type); }, id_);
 }
 STDMETHODIMP TApiObj::SetId(BSTR idText) {
-    return HostMethodOf("ITApiObj::SetId", [&] {
-        id_ = ApiId(fw::NarrowFromBstr(idText));
-        return S_OK;
-    }, fw::NarrowFromBstr(idText));
+    return HostMethodOf(
+        "ITApiObj::SetId",
+        [&] {
+            id_ = ApiId(fw::NarrowFromBstr(idText));
+            return S_OK;
+        },
+        fw::NarrowFromBstr(idText));
 }
 STDMETHODIMP TApiObj::GetId(BSTR* idText) {
-    return HostMethodOf("ITApiObj::GetId", [&] { return IdToBstr(id_, idText); }, id_);
+    return HostMethodOf(
+        "ITApiObj::GetId", [&] { return IdToBstr(id_, idText); }, id_);
 }
 STDMETHODIMP TApiObj::Hash(long* hash) {
-    return HostMethodOf("ITApiObj::Hash", [&] {
-        FW_RETURN_HR_IF_NULL(E_POINTER, hash);
-        *hash = static_cast<long>(id_.hash());
-        return S_OK;
-    }, id_);
+    return HostMethodOf(
+        "ITApiObj::Hash",
+        [&] {
+            FW_RETURN_HR_IF_NULL(E_POINTER, hash);
+            *hash = static_cast<long>(id_.hash());
+            return S_OK;
+        },
+        id_);
 }
 STDMETHODIMP TApiObj::LoadFromString(BSTR text) { return SetId(text); }
 STDMETHODIMP TApiObj::DumpToString(BSTR* text) { return GetId(text); }
@@ -127,19 +142,25 @@ STDMETHODIMP TaskComparable::GetTaskName(BSTR* name) {
     return fw::NarrowToBstrOut(o ? o->name : std::string(), name);
 }
 STDMETHODIMP TaskComparable::GetTaskObject(ITskTaskObject** task) {
-    return HostMethodOf("ITaskComparable::GetTaskObject", [&] {
-        FW_RETURN_HR_IF_NULL(E_POINTER, task);
-        *task = static_cast<ITskTaskObject*>(this);
-        (*task)->AddRef();
-        return S_OK;
-    }, id_);
+    return HostMethodOf(
+        "ITaskComparable::GetTaskObject",
+        [&] {
+            FW_RETURN_HR_IF_NULL(E_POINTER, task);
+            *task = static_cast<ITskTaskObject*>(this);
+            (*task)->AddRef();
+            return S_OK;
+        },
+        id_);
 }
 STDMETHODIMP TaskComparable::GetBaseTask(ITskBaseTask** task) {
-    return HostMethodOf("ITskTaskObject::GetBaseTask", [&] {
-        FW_RETURN_HR_IF_NULL(E_POINTER, task);
-        *task = static_cast<ITskBaseTask*>(this);
-        (*task)->AddRef();
-        return S_OK;
-    }, id_);
+    return HostMethodOf(
+        "ITskTaskObject::GetBaseTask",
+        [&] {
+            FW_RETURN_HR_IF_NULL(E_POINTER, task);
+            *task = static_cast<ITskBaseTask*>(this);
+            (*task)->AddRef();
+            return S_OK;
+        },
+        id_);
 }
 STDMETHODIMP TaskComparable::GetTaskId(BSTR* idText) { return IdToBstr(id_, idText); }

@@ -121,7 +121,9 @@ void hostsimClearCallLog() { HostState::the().log.Clear(); }
 
 HRESULT hostsimGetApplication(IHBXApplication** application) { return Application::The(application); }
 
-bool hostsimPick(const ApiId& id) { return Guard([&] { return Pick(id, false, {}, {id}); }); }
+bool hostsimPick(const ApiId& id) {
+    return Guard([&] { return Pick(id, false, {}, {id}); });
+}
 bool hostsimPickPoint(const ApiId& id, const QFVec3D& point) {
     return Guard([&] { return Pick(id, true, point, {id}); });
 }

@@ -90,8 +90,8 @@ QFTran3D QFTran3D::inverse() const {
 }
 
 bool QFTran3D::isLocationTransformation() const {
-    return std::fabs(m_[3][0]) < kTolerance && std::fabs(m_[3][1]) < kTolerance &&
-           std::fabs(m_[3][2]) < kTolerance && std::fabs(m_[3][3] - 1) < kTolerance;
+    return std::fabs(m_[3][0]) < kTolerance && std::fabs(m_[3][1]) < kTolerance && std::fabs(m_[3][2]) < kTolerance &&
+           std::fabs(m_[3][3] - 1) < kTolerance;
 }
 
 bool QFTran3D::isValidFrame() const {

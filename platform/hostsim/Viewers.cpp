@@ -32,27 +32,30 @@ STDMETHODIMP Viewer::GetViewerRole(BSTR* role) {
 
 STDMETHODIMP ViewerManager::GetViewersByRole(BSTR role, short* count, IUnknown*** viewers) {
     const std::string which = fw::NarrowFromBstr(role);
-    return HostMethodOf("IHBXViewerManager::GetViewersByRole", [&] {
-        FW_RETURN_HR_IF_NULL(E_POINTER, count);
-        FW_RETURN_HR_IF_NULL(E_POINTER, viewers);
-        *count = 0;
-        *viewers = nullptr;
-        std::vector<fw::ComPtr<IUnknown>> found;
-        for (const auto& v : HostState::the().scene.viewers) {
-            if (v.role != which) continue;
-            fw::ObjectPtr<Viewer> viewer;
-            FW_RETURN_IF_FAILED(fw::MakeObject<Viewer>(viewer));
-            viewer->Init(v.role, v.pickClient);
-            found.emplace_back(static_cast<IPersist*>(viewer.get()));
-        }
-        if (found.empty()) return S_OK;
-        auto* array = static_cast<IUnknown**>(::CoTaskMemAlloc(found.size() * sizeof(IUnknown*)));
-        FW_RETURN_HR_IF_NULL(E_OUTOFMEMORY, array);
-        for (size_t i = 0; i < found.size(); ++i) array[i] = found[i].detach();
-        *viewers = array;
-        *count = static_cast<short>(found.size());
-        return S_OK;
-    }, which);
+    return HostMethodOf(
+        "IHBXViewerManager::GetViewersByRole",
+        [&] {
+            FW_RETURN_HR_IF_NULL(E_POINTER, count);
+            FW_RETURN_HR_IF_NULL(E_POINTER, viewers);
+            *count = 0;
+            *viewers = nullptr;
+            std::vector<fw::ComPtr<IUnknown>> found;
+            for (const auto& v : HostState::the().scene.viewers) {
+                if (v.role != which) continue;
+                fw::ObjectPtr<Viewer> viewer;
+                FW_RETURN_IF_FAILED(fw::MakeObject<Viewer>(viewer));
+                viewer->Init(v.role, v.pickClient);
+                found.emplace_back(static_cast<IPersist*>(viewer.get()));
+            }
+            if (found.empty()) return S_OK;
+            auto* array = static_cast<IUnknown**>(::CoTaskMemAlloc(found.size() * sizeof(IUnknown*)));
+            FW_RETURN_HR_IF_NULL(E_OUTOFMEMORY, array);
+            for (size_t i = 0; i < found.size(); ++i) array[i] = found[i].detach();
+            *viewers = array;
+            *count = static_cast<short>(found.size());
+            return S_OK;
+        },
+        which);
 }
 
 STDMETHODIMP PickProviderCollection::GetCount(long* count) {
@@ -82,10 +85,13 @@ STDMETHODIMP PickProviderCollection::AddPickClient(IViewerPickClient* client) {
 }
 
 STDMETHODIMP PickProviderCollection::SetCursor(IPicture* cursor) {
-    return HostMethodOf("IPickProviderList::SetCursor", [&] {
-        cursor_.reset(cursor);
-        return S_OK;
-    }, static_cast<const void*>(cursor));
+    return HostMethodOf(
+        "IPickProviderList::SetCursor",
+        [&] {
+            cursor_.reset(cursor);
+            return S_OK;
+        },
+        static_cast<const void*>(cursor));
 }
 
 STDMETHODIMP PickProviderCollection::RemoveAll() {

@@ -45,9 +45,9 @@ struct AxHost {
                                           ::GetModuleHandleW(nullptr), nullptr));
             parent = frame.get();
         }
-        axWindow = ::CreateWindowExW(WS_EX_CONTROLPARENT, L"AtlAxWin", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, where.left, where.top,
-                                     where.right - where.left, where.bottom - where.top, parent, nullptr,
-                                     ::GetModuleHandleW(nullptr), nullptr);
+        axWindow = ::CreateWindowExW(WS_EX_CONTROLPARENT, L"AtlAxWin", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
+                                     where.left, where.top, where.right - where.left, where.bottom - where.top, parent,
+                                     nullptr, ::GetModuleHandleW(nullptr), nullptr);
         if (!axWindow) return;
         created = atl.createControlEx(clsid, axWindow, nullptr, container.put(), control.put(), IID_NULL, nullptr);
     }

@@ -28,8 +28,8 @@
 namespace {
 
 using fw::ComPtr;
-using zqtest::DrawnColour;
 using ::testing::ElementsAre;
+using zqtest::DrawnColour;
 
 constexpr wchar_t kFixtureClsid[] = L"{6B0F3C41-2E57-4A0B-9D6E-3A51C2F7E104}";
 
@@ -334,13 +334,26 @@ TEST_F(CompositeControlTest, InterfaceSetAnswersOneIdentity) {
     ASSERT_EQ(::CoCreateInstance(CLSID_AxFixture, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
                                  reinterpret_cast<void**>(unknown.put())),
               S_OK);
-    const IID* iids[] = {&IID_IViewObjectEx,     &IID_IViewObject2,         &IID_IViewObject,
-                         &IID_IOleInPlaceObjectWindowless, &IID_IOleInPlaceObject, &IID_IOleWindow,
-                         &IID_IOleInPlaceActiveObject, &IID_IOleControl,     &IID_IOleObject,
-                         &IID_IPersistStreamInit, &IID_IPersist,            &IID_IConnectionPointContainer,
-                         &IID_ISpecifyPropertyPages, &IID_IQuickActivate,    &IID_IPersistStorage,
-                         &IID_IDataObject,        &IID_IProvideClassInfo,   &IID_IProvideClassInfo2,
-                         &IID_IDispatch,          &IID_IAxFixture};
+    const IID* iids[] = {&IID_IViewObjectEx,
+                         &IID_IViewObject2,
+                         &IID_IViewObject,
+                         &IID_IOleInPlaceObjectWindowless,
+                         &IID_IOleInPlaceObject,
+                         &IID_IOleWindow,
+                         &IID_IOleInPlaceActiveObject,
+                         &IID_IOleControl,
+                         &IID_IOleObject,
+                         &IID_IPersistStreamInit,
+                         &IID_IPersist,
+                         &IID_IConnectionPointContainer,
+                         &IID_ISpecifyPropertyPages,
+                         &IID_IQuickActivate,
+                         &IID_IPersistStorage,
+                         &IID_IDataObject,
+                         &IID_IProvideClassInfo,
+                         &IID_IProvideClassInfo2,
+                         &IID_IDispatch,
+                         &IID_IAxFixture};
     for (const IID* iid : iids) {
         ComPtr<IUnknown> p;
         ASSERT_EQ(unknown->QueryInterface(*iid, reinterpret_cast<void**>(p.put())), S_OK);
@@ -451,8 +464,8 @@ TEST_F(CompositeControlTest, StoragePersistsTheExtentInItsContentsStream) {
     ComPtr<IPersistStorage> persist;
     ASSERT_EQ(saved.query(persist), S_OK);
     ComPtr<IStorage> storage;
-    ASSERT_EQ(::StgCreateDocfile(nullptr, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_DELETEONRELEASE,
-                                 0, storage.put()),
+    ASSERT_EQ(::StgCreateDocfile(nullptr, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_DELETEONRELEASE, 0,
+                                 storage.put()),
               S_OK);
     ASSERT_EQ(persist->InitNew(storage.get()), S_OK);
     ASSERT_EQ(persist->Save(storage.get(), TRUE), S_OK);

@@ -25,11 +25,11 @@
 namespace {
 
 using fw::ComPtr;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 using zqtest::DrawnColour;
 using zqtest::PumpMessages;
 using zqtest::TestContainer;
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 constexpr wchar_t kFixtureClsid[] = L"{6B0F3C41-2E57-4A0B-9D6E-3A51C2F7E104}";
 
@@ -89,8 +89,9 @@ TEST_F(ContainerContractTest, AClickIntoTheInPlaceActiveControlMakesItUIActive) 
         EXPECT_THAT(container.calls, IsEmpty()) << "in-place activation alone is not UI activation";
 
         const HWND target = ::GetDlgItem(dialog, item);
-        const LRESULT answer = ::SendMessageW(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(container.window.get()),
-                                              MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+        const LRESULT answer =
+            ::SendMessageW(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(container.window.get()),
+                           MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
         EXPECT_EQ(answer, MA_ACTIVATE);
         ::PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
         ::PostMessageW(target, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
@@ -216,9 +217,9 @@ TEST_F(ContainerContractTest, KeysTheControlDoesNotUseGoToTheContainersSite) {
     }
     {
         SCOPED_TRACE("Enter a multi-line edit asks for stays in the control");
-        fw::UniqueWindow lines(::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE |
-                                                                      ES_WANTRETURN,
-                                                 0, 0, 80, 40, dialog, nullptr, ::GetModuleHandleW(nullptr), nullptr));
+        fw::UniqueWindow lines(::CreateWindowExW(0, L"EDIT", L"",
+                                                 WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN, 0,
+                                                 0, 80, 40, dialog, nullptr, ::GetModuleHandleW(nullptr), nullptr));
         ::SetFocus(lines.get());
         container.calls.clear();
         MSG msg = KeyMessage(lines.get(), WM_KEYDOWN, VK_RETURN);

@@ -42,9 +42,8 @@ public:
 
     HWND CreateModeless(HWND parent, DLGPROC proc = DefaultProc, LPARAM param = 0) const {
         Align4Copy();
-        return ::CreateDialogIndirectParamA(::GetModuleHandleA(nullptr),
-                                            reinterpret_cast<const DLGTEMPLATE*>(m_aligned.data()), parent, proc,
-                                            param);
+        return ::CreateDialogIndirectParamA(
+            ::GetModuleHandleA(nullptr), reinterpret_cast<const DLGTEMPLATE*>(m_aligned.data()), parent, proc, param);
     }
 
 private:

@@ -48,7 +48,8 @@ TEST(GetSingleSelectedComparable, OnlyExactlyOneAndNoReferenceLeft) {
         std::vector<IMORBComparable*> items;
         bool found;
     };
-    for (const Case& c : {Case{"one", {a.comparable()}, true}, Case{"two", {a.comparable(), b.comparable()}, false}, Case{"none", {}, false}}) {
+    for (const Case& c : {Case{"one", {a.comparable()}, true}, Case{"two", {a.comparable(), b.comparable()}, false},
+                          Case{"none", {}, false}}) {
         SCOPED_TRACE(c.name);
         FakeSelection selection;
         selection.items = c.items;
@@ -156,9 +157,9 @@ TEST_F(WeldCellScene, TheHostsSelectionInfoKeepsTheItemsItLends) {
         ComPtr<IHBXApplication> app;
         ASSERT_EQ(hostsimGetApplication(app.put()), S_OK);
         ComPtr<ISelectionFocusManager> focus;
-        ASSERT_EQ(app.try_query<IHostObjectServer>()->GetHostObject(
-                      GUID_SelectionFocusManager, fw::Bstr(L"Selection Focus Manager").get(),
-                      IID_ISelectionFocusManager, focus.put_unknown()),
+        ASSERT_EQ(app.try_query<IHostObjectServer>()->GetHostObject(GUID_SelectionFocusManager,
+                                                                    fw::Bstr(L"Selection Focus Manager").get(),
+                                                                    IID_ISelectionFocusManager, focus.put_unknown()),
                   S_OK);
         fw::ObjectPtr<SelectionReader> reader;
         ASSERT_EQ(fw::MakeObject<SelectionReader>(reader), S_OK);

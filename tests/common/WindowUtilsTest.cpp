@@ -47,8 +47,8 @@ void RegisterContainerClass(const char* name) {
 }
 
 UniqueWindow MakeWindow(const char* cls, DWORD style, HWND parent, RECT r, int id = 0) {
-    return UniqueWindow(::CreateWindowExA(0, cls, "", style, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                                          parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+    return UniqueWindow(::CreateWindowExA(0, cls, "", style, r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
+                                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                           ::GetModuleHandleA(nullptr), nullptr));
 }
 
@@ -275,9 +275,8 @@ TEST(Tolerance, RelativeNeverAbsolute) {
         bool nearly, greaterOrNearly;
     };
     const Case cases[] = {
-        {0, 0, true, true},          {1, 1 + 1e-11, true, true}, {0, 1e-300, false, false},
-        {2, 1, false, true},         {1, 2, false, false},       {1, 1 + 1e-12, true, true},
-        {1e20, 1e20 + 1e9, true, true}, {-1, 1, false, false},
+        {0, 0, true, true},   {1, 1 + 1e-11, true, true}, {0, 1e-300, false, false},      {2, 1, false, true},
+        {1, 2, false, false}, {1, 1 + 1e-12, true, true}, {1e20, 1e20 + 1e9, true, true}, {-1, 1, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.a) + " vs " + std::to_string(c.b));

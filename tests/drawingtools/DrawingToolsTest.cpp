@@ -45,18 +45,19 @@ protected:
 }  // namespace
 
 TEST_F(DrawingTools, FormatNineteenFollowsTheCellType) {
-    struct Case { const char* type; const char* prefix; bool numeric; const char* value; const char* shown; };
+    struct Case {
+        const char* type;
+        const char* prefix;
+        bool numeric;
+        const char* value;
+        const char* shown;
+    };
     const Case cases[] = {
-        {"3DVec", "X", true, "12.5", "X  12.5"},
-        {"3DVec", "X", false, "12.5", "12.5"},
-        {"Locator", "Rx", false, "0", "Rx  0"},
-        {"Locator", "Rx", true, "1.25", "Rx  1.25"},
-        {"Locator", nullptr, false, "3", "  3"},
-        {"1DVec", "X", true, "7.5", "7.5"},
-        {"3dvec", "X", true, "12.5", ""},
-        {"LOCATOR", "X", false, "1", ""},
-        {nullptr, "X", true, "12.5", ""},
-        {"Other", "X", false, "1", ""},
+        {"3DVec", "X", true, "12.5", "X  12.5"}, {"3DVec", "X", false, "12.5", "12.5"},
+        {"Locator", "Rx", false, "0", "Rx  0"},  {"Locator", "Rx", true, "1.25", "Rx  1.25"},
+        {"Locator", nullptr, false, "3", "  3"}, {"1DVec", "X", true, "7.5", "7.5"},
+        {"3dvec", "X", true, "12.5", ""},        {"LOCATOR", "X", false, "1", ""},
+        {nullptr, "X", true, "12.5", ""},        {"Other", "X", false, "1", ""},
     };
     for (const Case& k : cases) {
         Cell(k.type, k.prefix);
@@ -67,9 +68,16 @@ TEST_F(DrawingTools, FormatNineteenFollowsTheCellType) {
 }
 
 TEST_F(DrawingTools, OtherFormatsLookAsTheKitAloneShowsThem) {
-    struct Case { int format; int places; bool numeric; const char* value; };
-    const Case cases[] = {{GX_FMT_DEFAULT, 0, false, "text"}, {GX_FMT_FIXED, 2, true, "3.14159"},
-                          {GX_FMT_FIXED, 2, false, "3.14159"}, {GX_FMT_SCIENTIFIC, 3, true, "1234.5"}};
+    struct Case {
+        int format;
+        int places;
+        bool numeric;
+        const char* value;
+    };
+    const Case cases[] = {{GX_FMT_DEFAULT, 0, false, "text"},
+                          {GX_FMT_FIXED, 2, true, "3.14159"},
+                          {GX_FMT_FIXED, 2, false, "3.14159"},
+                          {GX_FMT_SCIENTIFIC, 3, true, "1234.5"}};
     for (const Case& k : cases) {
         Cell("3DVec", "X", k.format);  // attributes that format 19 would read change nothing here
         grid.SetStyleRange(CGXRange(1, 1), CGXStyle().SetPlaces(k.places));

@@ -95,8 +95,8 @@ TEST_F(FrameObject, NullLocatorChangesNothing) {
 TEST_F(FrameObject, RefusedObjectKeepsTheEarlierOne) {
     struct Case {
         FrameClass frame;
-        const char* given;          // "" : a reference that names no object
-        const char* failing;        // host operation switched to failure, or ""
+        const char* given;    // "" : a reference that names no object
+        const char* failing;  // host operation switched to failure, or ""
         HRESULT expected;
     };
     const Case cases[] = {

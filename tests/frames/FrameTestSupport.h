@@ -66,8 +66,7 @@ inline FrameRead FrameOf(IUnknown* object) {
 inline fw::ComPtr<ITApiObj> Reference(const char* id) {
     fw::ComPtr<ITApiObj> reference;
     if (*id == '\0') {
-        EXPECT_EQ(::CoCreateInstance(CLSID_TApiObj, nullptr, CLSCTX_INPROC_SERVER, IID_ITApiObj,
-                                     reference.put_void()),
+        EXPECT_EQ(::CoCreateInstance(CLSID_TApiObj, nullptr, CLSCTX_INPROC_SERVER, IID_ITApiObj, reference.put_void()),
                   S_OK);
         return reference;
     }

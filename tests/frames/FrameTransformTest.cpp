@@ -94,13 +94,9 @@ TEST_F(GeometricCenterFrame, CentresTheObjectsRotationOnItsBox) {
         QFVec3D centre;
     };
     const Case cases[] = {
-        {{}, withDimension},
-        {{1}, partOnly},
-        {{0}, withDimension},
-        {{2}, withDimension},
-        {{-1}, withDimension},  // VARIANT_TRUE from a script
-        {{1, 0}, withDimension},
-        {{-1, 1}, partOnly},
+        {{}, withDimension},     {{1}, partOnly},       {{0}, withDimension},
+        {{2}, withDimension},    {{-1}, withDimension},  // VARIANT_TRUE from a script
+        {{1, 0}, withDimension}, {{-1, 1}, partOnly},
     };
     for (const auto& c : cases) {
         frame = Make<ICoZQGeometricCenterFrame>(CLSID_CoZQGeometricCenterFrame);
@@ -108,7 +104,8 @@ TEST_F(GeometricCenterFrame, CentresTheObjectsRotationOnItsBox) {
         for (long flag : c.excludeCalls) EXPECT_EQ(frame->ExcludeIrrelevantObjects(flag), S_OK);
         const auto read = FrameOf(frame.get());
         EXPECT_EQ(read.hr, S_OK) << ::testing::PrintToString(c.excludeCalls);
-        EXPECT_THAT(read.values, EqualsMatrix(QFTran3D(c.centre, QFVec3D{}))) << ::testing::PrintToString(c.excludeCalls);
+        EXPECT_THAT(read.values, EqualsMatrix(QFTran3D(c.centre, QFVec3D{})))
+            << ::testing::PrintToString(c.excludeCalls);
     }
 
     // The rotation is the object's own: part_2 is yawed by 180 degrees.
@@ -204,8 +201,7 @@ TEST_F(SelfRelativeFrame, KeepsTheRelativePlaceOnANewObject) {
     ASSERT_EQ(frame->SetObject(Reference("part_1").get()), S_OK);
     ASSERT_EQ(locator->SetLocator(ToMatrix(L).data()), S_OK);
     ASSERT_EQ(frame->SetObject(Reference("part_2").get()), S_OK);
-    EXPECT_THAT(FrameOf(frame.get()).values,
-                EqualsMatrix(LocationOf("part_2") * LocationOf("part_1").inverse() * L));
+    EXPECT_THAT(FrameOf(frame.get()).values, EqualsMatrix(LocationOf("part_2") * LocationOf("part_1").inverse() * L));
 }
 
 TEST_F(SelfRelativeFrame, StandsOnTheIdentityWithoutAnObjectLocation) {

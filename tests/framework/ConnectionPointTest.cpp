@@ -234,10 +234,8 @@ TEST_F(Fixture, ManySinksKeepTheirOrderAndCookiesThroughUnadvises) {
     std::vector<int> left;
     remover->duringCall = [&] {
         for (int i = 0; i < kSinks; i += 2) {
-            if (i % 3 == 0)
-                EXPECT_EQ(events->Unadvise(cookies[i]), S_OK);
-            else
-                left.push_back(i);
+            if (i % 3 == 0) EXPECT_EQ(events->Unadvise(cookies[i]), S_OK);
+            else left.push_back(i);
         }
     };
     log.clear();
@@ -347,8 +345,10 @@ TEST_F(Fixture, AFailedConnectionAdviseLeavesItEmpty) {
     EXPECT_FALSE(c);
     EXPECT_EQ(c.Advise(src, IID_IFwOther, static_cast<IDispatch*>(sinks[0].get())), CONNECT_E_NOCONNECTION);
     EXPECT_FALSE(c);
-    EXPECT_EQ(c.Advise(static_cast<IDispatch*>(sinks[0].get()), DIID__IFwEvents, static_cast<IDispatch*>(sinks[0].get())),
-              E_NOINTERFACE) << "a source without connection points";
+    EXPECT_EQ(
+        c.Advise(static_cast<IDispatch*>(sinks[0].get()), DIID__IFwEvents, static_cast<IDispatch*>(sinks[0].get())),
+        E_NOINTERFACE)
+        << "a source without connection points";
     EXPECT_FALSE(c);
     EXPECT_EQ(c.Advise(nullptr, DIID__IFwEvents, static_cast<IDispatch*>(sinks[0].get())), E_POINTER);
     EXPECT_EQ(source->Point(1).ConnectionCount(), 3u);

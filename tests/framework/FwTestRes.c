@@ -1,6 +1,8 @@
 /* Resource-only module for the module-state tests. */
 #include <windows.h>
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
-    (void)instance; (void)reason; (void)reserved;
+    (void)instance;
+    (void)reason;
+    (void)reserved;
     return TRUE;
 }

@@ -156,15 +156,15 @@ TEST(ComModule, FactoriesAreCachedPerRowAndRefuseBadAggregation) {
     struct Case {
         CLSID clsid;
         HRESULT expected;
-    } cases[] = {{kUnbuiltClsid, CLASS_E_CLASSNOTAVAILABLE}, {kThingClsid, S_OK}, {kAutoOnlyClsid, S_OK},
+    } cases[] = {{kUnbuiltClsid, CLASS_E_CLASSNOTAVAILABLE},
+                 {kThingClsid, S_OK},
+                 {kAutoOnlyClsid, S_OK},
                  {fw::Guid("{00000000-0000-0000-0000-0000000000AA}"), CLASS_E_CLASSNOTAVAILABLE}};
     for (const Case& c : cases) {
         void* out = reinterpret_cast<void*>(1);
         EXPECT_EQ(module.GetClassObject(c.clsid, IID_IClassFactory, &out), c.expected);
-        if (c.expected == S_OK)
-            static_cast<IUnknown*>(out)->Release();
-        else
-            EXPECT_EQ(out, nullptr);
+        if (c.expected == S_OK) static_cast<IUnknown*>(out)->Release();
+        else EXPECT_EQ(out, nullptr);
     }
 
     Outer outer;

@@ -25,7 +25,8 @@ class ComboReadOnly : public GridFixture, public ::testing::WithParamInterface<L
 protected:
     void SetUp() override {
         GridFixture::SetUp();
-        grid.SetStyleRange(CGXRange(1, 1), CGXStyle().SetControl(GX_IDS_CTRL_COMBOBOX).SetChoiceList("one\ntwo\nthree"));
+        grid.SetStyleRange(CGXRange(1, 1),
+                           CGXStyle().SetControl(GX_IDS_CTRL_COMBOBOX).SetChoiceList("one\ntwo\nthree"));
         grid.SetCurrentCell(1, 1);
         Key(VK_F2);
         ASSERT_TRUE(grid.IsActiveCurrentCell());
@@ -91,7 +92,8 @@ TEST_P(ComboReadOnly, NoKeyOrClickDropsTheListOrMovesTheChoice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Locks, ComboReadOnly,
-                         ::testing::Values(Lock{"ReadOnly", CGXStyle().SetReadOnly(TRUE), CGXStyle().SetReadOnly(FALSE)},
+                         ::testing::Values(Lock{"ReadOnly", CGXStyle().SetReadOnly(TRUE),
+                                                CGXStyle().SetReadOnly(FALSE)},
                                            Lock{"Disabled", CGXStyle().SetEnabled(FALSE), CGXStyle().SetEnabled(TRUE)}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -7,9 +7,7 @@
 #include <algorithm>
 
 namespace {
-int Count(const Calls& calls, const std::string& what) {
-    return int(std::count(calls.begin(), calls.end(), what));
-}
+int Count(const Calls& calls, const std::string& what) { return int(std::count(calls.begin(), calls.end(), what)); }
 std::string ComboText(HWND combo) {
     char buf[64] = {};
     ::GetWindowTextA(combo, buf, sizeof buf);
@@ -21,7 +19,8 @@ class Controls : public GridFixture {
 protected:
     void SetUp() override {
         GridFixture::SetUp();
-        grid.SetStyleRange(CGXRange(1, 1), CGXStyle().SetControl(GX_IDS_CTRL_COMBOBOX).SetChoiceList("one\ntwo\nthree"));
+        grid.SetStyleRange(CGXRange(1, 1),
+                           CGXStyle().SetControl(GX_IDS_CTRL_COMBOBOX).SetChoiceList("one\ntwo\nthree"));
         grid.SetStyleRange(CGXRange(2, 1, 5, 1), CGXStyle().SetControl(GX_IDS_CTRL_CHECKBOX).SetValue("0"));
         grid.SetStyleRange(CGXRange(1, 3), CGXStyle().SetControl(GX_IDS_CTRL_STATIC).SetValue("label"));
     }

@@ -172,8 +172,8 @@ TEST_F(Editing, DeleteClearsThroughTheEditorAsOneChange) {
     EXPECT_EQ(EditorText(), "");
     Key(VK_UP);  // at the top: stays, the edit stays open
     Key(VK_RETURN);
-    EXPECT_EQ(grid.calls, (Calls{"OnStartEditing(1,2)", "OnModifyCell(1,2)", "OnValidateCell(1,2)=old",
-                                 "OnEndEditing(1,2)="}));
+    EXPECT_EQ(grid.calls,
+              (Calls{"OnStartEditing(1,2)", "OnModifyCell(1,2)", "OnValidateCell(1,2)=old", "OnEndEditing(1,2)="}));
 }
 
 TEST_F(Editing, StartEditingCanBeRefused) {
@@ -276,10 +276,11 @@ TEST_F(Editing, TheEditorFollowsItsCellWhenRowsOrColumnsComeOrGoBeforeIt) {
         RECT cell = grid.CalcRectFromRowColExEx(c.row, c.col), wnd{};
         ::GetWindowRect(ctl->GetWindowHandle(), &wnd);
         ::MapWindowPoints(nullptr, grid.GridWnd(), reinterpret_cast<POINT*>(&wnd), 2);
-        EXPECT_TRUE(wnd.top >= cell.top && wnd.bottom <= cell.bottom && wnd.left >= cell.left && wnd.right <= cell.right);
+        EXPECT_TRUE(wnd.top >= cell.top && wnd.bottom <= cell.bottom && wnd.left >= cell.left &&
+                    wnd.right <= cell.right);
         Key(VK_RETURN);
-        EXPECT_EQ(grid.calls, (Calls{Call("OnValidateCell", c.row, c.col) + "=",
-                                     Call("OnEndEditing", c.row, c.col) + "=abc"}));
+        EXPECT_EQ(grid.calls,
+                  (Calls{Call("OnValidateCell", c.row, c.col) + "=", Call("OnEndEditing", c.row, c.col) + "=abc"}));
         EXPECT_EQ(grid.GetValueRowCol(c.row, c.col), "abc");
     }
 }
@@ -299,7 +300,7 @@ TEST_F(Editing, ChineseCharactersTypedThroughAnInputMethodArriveWhole) {
         const char* how;
         bool openFirst;  // F2 opens the editor before the first character
         UINT message;
-        bool toGrid;     // sent to the grid window instead of the editor
+        bool toGrid;  // sent to the grid window instead of the editor
     };
     const Case cases[] = {
         {"WM_CHAR to the editor", true, WM_CHAR, false},

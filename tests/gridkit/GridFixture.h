@@ -77,8 +77,8 @@ class GridFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(GXInit(::GetModuleHandleA(nullptr)));
-        m_top = ::CreateWindowExA(0, "STATIC", "grid test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480,
-                                  nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+        m_top = ::CreateWindowExA(0, "STATIC", "grid test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+                                  nullptr, ::GetModuleHandleA(nullptr), nullptr);
         ASSERT_TRUE(m_top);
         RECT r{0, 0, 600, 400};
         ASSERT_TRUE(grid.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, r, m_top, 201));
@@ -87,9 +87,7 @@ protected:
         grid.SetColCount(3);
         ::SetFocus(grid.GridWnd());
     }
-    void TearDown() override {
-        ::DestroyWindow(m_top);
-    }
+    void TearDown() override { ::DestroyWindow(m_top); }
 
     LRESULT Key(UINT vk, UINT msg = WM_KEYDOWN) { return ::SendMessageA(grid.GridWnd(), msg, vk, 1); }
     void Type(const char* text) {

@@ -8,12 +8,17 @@
 using Model = GridFixture;
 
 TEST_F(Model, StylesCascadeCellRowColumnStandard) {
-    grid.ChangeStandardStyle(CGXStyle().SetTextColor(RGB(1, 1, 1)).SetInterior(RGB(9, 9, 9)).SetFont(CGXFont().SetFaceName("Arial")));
+    grid.ChangeStandardStyle(
+        CGXStyle().SetTextColor(RGB(1, 1, 1)).SetInterior(RGB(9, 9, 9)).SetFont(CGXFont().SetFaceName("Arial")));
     grid.SetStyleRange(CGXRange().SetCols(2), CGXStyle().SetTextColor(RGB(2, 2, 2)).SetHorizontalAlignment(DT_RIGHT));
     grid.SetStyleRange(CGXRange().SetRows(3), CGXStyle().SetTextColor(RGB(3, 3, 3)));
     grid.SetStyleRange(CGXRange(3, 2), CGXStyle().SetTextColor(RGB(4, 4, 4)).SetFont(CGXFont().SetSize(12)));
 
-    struct Case { ROWCOL r, c; COLORREF text; DWORD align; };
+    struct Case {
+        ROWCOL r, c;
+        COLORREF text;
+        DWORD align;
+    };
     for (const Case& k : {Case{1, 1, RGB(1, 1, 1), DT_LEFT}, Case{1, 2, RGB(2, 2, 2), DT_RIGHT},
                           Case{3, 1, RGB(3, 3, 3), DT_LEFT}, Case{3, 2, RGB(4, 4, 4), DT_RIGHT}}) {
         const CGXStyle& s = grid.LookupStyleRowCol(k.r, k.c);
@@ -202,7 +207,10 @@ TEST_F(Model, OutOfRangeReadsAndWritesAnswerSafely) {
 
 TEST_F(Model, NumericCellsFormatOnlyTextThatIsWhollyANumber) {
     grid.ChangeStandardStyle(CGXStyle().SetFormat(GX_FMT_FIXED).SetPlaces(2));
-    struct Case { const char* value; const char* shown; };
+    struct Case {
+        const char* value;
+        const char* shown;
+    };
     for (const Case& k : {Case{"12.5", "12.50"}, Case{"-3", "-3.00"}, Case{"1e2", "100.00"}, Case{"12,5", "12,5"},
                           Case{"12abc", "12abc"}, Case{"12.5 ", "12.5 "}, Case{"abc", "abc"}, Case{"", ""}}) {
         grid.SetStyleRange(CGXRange(1, 1), CGXStyle().SetValue(k.value).SetValueType(GX_VT_NUMERIC));
@@ -262,8 +270,8 @@ TEST_F(Model, SparseCellsReadEmptyAndShrinkingDropsCells) {
     grid.SetColCount(6);
     grid.SetValueRange(CGXRange(99999, 5), "far");
     grid.SetStyleRange(CGXRange(7, 1), CGXStyle().SetInterior(RGB(1, 2, 3)));
-    for (const auto& [r, c] : {std::pair<ROWCOL, ROWCOL>{99999, 4}, {99999, 6}, {100000, 5}, {99998, 5}, {7, 2},
-                               {1, 1}, {0, 5}}) {
+    for (const auto& [r, c] :
+         {std::pair<ROWCOL, ROWCOL>{99999, 4}, {99999, 6}, {100000, 5}, {99998, 5}, {7, 2}, {1, 1}, {0, 5}}) {
         EXPECT_EQ(grid.GetValueRowCol(r, c), "") << r << "," << c;
         CGXStyle own;
         EXPECT_TRUE(grid.GetStyleRowCol(r, c, own));

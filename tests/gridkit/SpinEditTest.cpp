@@ -86,7 +86,8 @@ TEST_F(SpinEdit, ArrowsStepByOneWithinTheCellsSpinSettings) {
         grid.CancelEditing();
         CGXStyle style;
         style.SetValue(c.start);
-        for (WORD id : {GX_IDS_UA_SPINBOUND_MIN, GX_IDS_UA_SPINBOUND_MAX, GX_IDS_UA_SPINSTART, GX_IDS_UA_SPINBOUND_WRAP})
+        for (WORD id :
+             {GX_IDS_UA_SPINBOUND_MIN, GX_IDS_UA_SPINBOUND_MAX, GX_IDS_UA_SPINSTART, GX_IDS_UA_SPINBOUND_WRAP})
             grid.SetStyleRange(CGXRange(1, 1), CGXStyle().SetUserAttribute(id, ""), gxExclude);
         if (c.min) style.SetUserAttribute(GX_IDS_UA_SPINBOUND_MIN, *c.min);
         if (c.max) style.SetUserAttribute(GX_IDS_UA_SPINBOUND_MAX, *c.max);
@@ -237,4 +238,3 @@ TEST_F(PasteChecks, APasteIntoTheOpenEditorPassesValidateString) {
     ::SendMessageA(edit, WM_PASTE, 0, 0);
     EXPECT_EQ(EditorText(), "1234");
 }
-

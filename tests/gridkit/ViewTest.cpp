@@ -104,8 +104,14 @@ namespace {
 // A dialog template in memory: one "GXWND" item, id 201, with creation data when given.
 std::vector<WORD> GridDialogTemplate(const std::vector<WORD>& creationData = {}) {
     std::vector<WORD> t;
-    auto dword = [&](DWORD v) { t.push_back(LOWORD(v)); t.push_back(HIWORD(v)); };
-    auto text = [&](const char* s) { for (; *s; ++s) t.push_back(WORD(*s)); t.push_back(0); };
+    auto dword = [&](DWORD v) {
+        t.push_back(LOWORD(v));
+        t.push_back(HIWORD(v));
+    };
+    auto text = [&](const char* s) {
+        for (; *s; ++s) t.push_back(WORD(*s));
+        t.push_back(0);
+    };
     dword(WS_POPUP | WS_VISIBLE | DS_SETFONT | DS_MODALFRAME);
     dword(0);
     t.push_back(1);  // items
@@ -137,9 +143,9 @@ TEST_F(View, ADialogItemOfTheKitClassBecomesAGridWindow) {
     for (const std::vector<WORD>& data : {std::vector<WORD>{}, std::vector<WORD>{0, 0x1234, 0}}) {
         SCOPED_TRACE(data.size());
         std::vector<WORD> tpl = GridDialogTemplate(data);
-        HWND dlg = ::CreateDialogIndirectParamA(::GetModuleHandleA(nullptr),
-                                                reinterpret_cast<LPCDLGTEMPLATEA>(tpl.data()), m_top,
-                                                [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+        HWND dlg = ::CreateDialogIndirectParamA(
+            ::GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEA>(tpl.data()), m_top,
+            [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
         ASSERT_TRUE(dlg);
         {
             RecordingGrid item;
@@ -204,7 +210,8 @@ TEST_F(View, RowsInsertedOneByOneKeepTheScrollBarRightAndDrawItOnce) {
     ::UpdateWindow(grid.GridWnd());
     EXPECT_EQ(grid.ncPaints, 1);  // the bar drawn once, with the paint
     const std::vector<std::string> firstRows(RecordingFormat::texts.begin(),
-                                             RecordingFormat::texts.begin() + std::min<size_t>(12, RecordingFormat::texts.size()));
+                                             RecordingFormat::texts.begin() +
+                                                 std::min<size_t>(12, RecordingFormat::texts.size()));
     EXPECT_EQ(firstRows, (std::vector<std::string>{"", "A", "B", "C", "1", "top", "", "", "2", "1", "", ""}));
 
     // Scrolled to the end, the last rows show and the bar follows.
@@ -215,6 +222,7 @@ TEST_F(View, RowsInsertedOneByOneKeepTheScrollBarRightAndDrawItOnce) {
     ::UpdateWindow(grid.GridWnd());
     EXPECT_EQ(grid.ncPaints, 2);
     const std::vector<std::string> lastRow(RecordingFormat::texts.begin() + 4, RecordingFormat::texts.begin() + 8);
-    EXPECT_EQ(lastRow, (std::vector<std::string>{std::to_string(grid.GetTopRow()), std::to_string(grid.GetTopRow() - 1), "", ""}));
+    EXPECT_EQ(lastRow, (std::vector<std::string>{std::to_string(grid.GetTopRow()), std::to_string(grid.GetTopRow() - 1),
+                                                 "", ""}));
     GXSetDaFTools(nullptr);
 }

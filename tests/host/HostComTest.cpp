@@ -61,7 +61,9 @@ public:
     STDMETHODIMP GetTypeInfoCount(UINT* n) override { return *n = 0, S_OK; }
     STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
     STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+        return E_NOTIMPL;
+    }
     STDMETHODIMP FrameApproved(IZQFrame* frame) override {
         approved.push_back(reinterpret_cast<IUnknown*>(frame));
         return S_OK;
@@ -90,7 +92,9 @@ public:
     STDMETHODIMP GetTypeInfoCount(UINT* n) override { return *n = 0, S_OK; }
     STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
     STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+        return E_NOTIMPL;
+    }
     STDMETHODIMP FrameApproved(IZQFrame*) override { return Called(); }
     STDMETHODIMP FrameHandlerCanceled() override { return Called(); }
     std::function<void()> duringCall;
@@ -127,7 +131,8 @@ protected:
         fw::ComPtr<IHostObjectServer> server = app.try_query<IHostObjectServer>();
         ASSERT_TRUE(server);
         ASSERT_EQ(server->GetHostObject(GUID_SelectionFocusManager, fw::Bstr(L"Selection Focus Manager").get(),
-                                        IID_ISelectionFocusManager, focus.put_unknown()), S_OK);
+                                        IID_ISelectionFocusManager, focus.put_unknown()),
+                  S_OK);
         fw::ComPtr<IUnknown> source;
         ASSERT_EQ(focus->GetEventSource(source.put()), S_OK);
         ASSERT_EQ(fw::MakeObject<FocusClient>(client), S_OK);
@@ -137,11 +142,13 @@ protected:
         points.push_back({"selection events", DIID_HBXSelectionEvents, source.try_query<IConnectionPointContainer>(),
                           [] { return hostsimPick(ApiId("wp_1")); }});
 
-        ASSERT_EQ(::CoCreateInstance(CLSID_TwoPointsFrameHandler, nullptr, CLSCTX_ALL, IID_IFrameHandler,
-                                     handler.put_void()), S_OK);
-        points.push_back({"frame handler events", IID_IFrameHandlerEvents, handler.try_query<IConnectionPointContainer>(),
-                          [this] { return SUCCEEDED(handler->CreateFrameHandler(app.get(), nullptr)) &&
-                                          hostsimCancelFrameHandler(); }});
+        ASSERT_EQ(
+            ::CoCreateInstance(CLSID_TwoPointsFrameHandler, nullptr, CLSCTX_ALL, IID_IFrameHandler, handler.put_void()),
+            S_OK);
+        points.push_back(
+            {"frame handler events", IID_IFrameHandlerEvents, handler.try_query<IConnectionPointContainer>(), [this] {
+                 return SUCCEEDED(handler->CreateFrameHandler(app.get(), nullptr)) && hostsimCancelFrameHandler();
+             }});
         for (const EventPoint& p : points) ASSERT_TRUE(p.container) << p.name;
     }
     void TearDown() override {
@@ -269,9 +276,13 @@ TEST_F(EventPoints, ASinkWithoutThePointsInterfaceIsRefused) {
 }
 
 TEST_F(Com, HostClassesAreCreatedThroughTheRegistry) {
-    const CLSID classes[] = {CLSID_PickProviderCollection, CLSID_HostOptions, CLSID_TApiObj,
-                             CLSID_DispatchCollection, CLSID_MORBComparableCollection,
-                             CLSID_CircleCenterFrameHandler, CLSID_ThreePointsFrameHandler,
+    const CLSID classes[] = {CLSID_PickProviderCollection,
+                             CLSID_HostOptions,
+                             CLSID_TApiObj,
+                             CLSID_DispatchCollection,
+                             CLSID_MORBComparableCollection,
+                             CLSID_CircleCenterFrameHandler,
+                             CLSID_ThreePointsFrameHandler,
                              CLSID_TwoPointsFrameHandler};
     for (const CLSID& clsid : classes) {
         fw::ComPtr<IUnknown> obj;
@@ -315,8 +326,11 @@ TEST_F(Com, ObjectReferencesCompareByObject) {
 TEST_F(Com, ViewersByRoleComeInACoTaskMemArray) {
     fw::ComPtr<IHBXViewerManager> viewers;
     ASSERT_EQ(app->GetHBXObject(fw::Bstr(L"Viewer Manager").get(), IID_IHBXViewerManager, viewers.put_unknown()), S_OK);
-    const struct { const wchar_t* role; short count; bool pickClient; } cases[] = {
-        {L"Any Graphic Viewer", 1, true}, {L"Task Inventory Viewer", 1, false}, {L"No Such Viewer", 0, false}};
+    const struct {
+        const wchar_t* role;
+        short count;
+        bool pickClient;
+    } cases[] = {{L"Any Graphic Viewer", 1, true}, {L"Task Inventory Viewer", 1, false}, {L"No Such Viewer", 0, false}};
     for (const auto& c : cases) {
         short count = -1;
         IUnknown** array = nullptr;
@@ -336,10 +350,12 @@ TEST_F(Com, FocusHolderGetsPicksUntilTheFocusIsTakenAway) {
     ASSERT_TRUE(server);
     fw::ComPtr<ISelectionFocusManager> focus;
     ASSERT_EQ(server->GetHostObject(GUID_SelectionFocusManager, fw::Bstr(L"Selection Focus Manager").get(),
-                                    IID_ISelectionFocusManager, focus.put_unknown()), S_OK);
+                                    IID_ISelectionFocusManager, focus.put_unknown()),
+              S_OK);
     fw::ComPtr<IPickProviderCollection> providers;
     ASSERT_EQ(::CoCreateInstance(CLSID_PickProviderCollection, nullptr, CLSCTX_INPROC_SERVER,
-                                 IID_IPickProviderCollection, providers.put_void()), S_OK);
+                                 IID_IPickProviderCollection, providers.put_void()),
+              S_OK);
     fw::ObjectPtr<Sink> sink;
     ASSERT_EQ(fw::MakeObject<Sink>(sink), S_OK);
 
@@ -370,8 +386,9 @@ TEST_F(Com, FocusHolderGetsPicksUntilTheFocusIsTakenAway) {
 
 TEST_F(Com, FrameHandlerApprovesOrCancelsToItsSinks) {
     fw::ComPtr<IFrameHandler> handler;
-    ASSERT_EQ(::CoCreateInstance(CLSID_ThreePointsFrameHandler, nullptr, CLSCTX_ALL, IID_IFrameHandler,
-                                 handler.put_void()), S_OK);
+    ASSERT_EQ(
+        ::CoCreateInstance(CLSID_ThreePointsFrameHandler, nullptr, CLSCTX_ALL, IID_IFrameHandler, handler.put_void()),
+        S_OK);
     fw::ObjectPtr<FrameSink> sink;
     ASSERT_EQ(fw::MakeObject<FrameSink>(sink), S_OK);
     auto container = handler.try_query<IConnectionPointContainer>();

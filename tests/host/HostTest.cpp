@@ -81,11 +81,16 @@ TEST(ApiIdAndFilters, NullIdAndExactFilters) {
 }
 
 TEST(SceneFile, FaultsAreRefusedWithTheirLine) {
-    const struct { const char* text; const char* where; } cases[] = {
+    const struct {
+        const char* text;
+        const char* where;
+    } cases[] = {
         {"{\n \"objects\": [\n  {\"id\": \"a\", \"type\": \"Object\"},\n ]\n}", "bad.json:4:"},
-        {"{\"types\": [{\"code\": 1, \"name\": \"Object\"}],\n \"objects\": [\n  {\"id\": \"a\", \"type\": \"Objekt\"}\n]}",
+        {"{\"types\": [{\"code\": 1, \"name\": \"Object\"}],\n \"objects\": [\n  {\"id\": \"a\", \"type\": "
+         "\"Objekt\"}\n]}",
          "bad.json:3: object \"a\": unknown type \"Objekt\""},
-        {"{\"types\": [{\"code\": 1, \"name\": \"Object\"}],\n \"objects\": [\n  {\"id\": \"a\", \"type\": \"Object\"},\n"
+        {"{\"types\": [{\"code\": 1, \"name\": \"Object\"}],\n \"objects\": [\n  {\"id\": \"a\", \"type\": "
+         "\"Object\"},\n"
          "  {\"id\": \"a\", \"type\": \"Object\"}\n]}",
          "bad.json:4: duplicate object id \"a\""},
     };
@@ -282,7 +287,8 @@ std::string GeneratedScene(int count, int faultAt = -1, const char* fault = "Obj
         const std::string n = std::to_string(i);
         const char* type = i == faultAt ? fault : "Object";
         text += "  {\"id\": \"o" + n + "\", \"type\": \"" + type + "\", \"name\": \"N" + n + "\",\n";
-        text += "   \"at\": [" + n + ", 250.5, 1200.25], \"rpy\": [0, 90, 180], \"box\": [[0, 0, 0], [100, 200, 300]],\n";
+        text +=
+            "   \"at\": [" + n + ", 250.5, 1200.25], \"rpy\": [0, 90, 180], \"box\": [[0, 0, 0], [100, 200, 300]],\n";
         text += "   \"caption\": \"Generated object " + n + " of a large scene\", \"pmId\": " + std::to_string(i + 1);
         text += i + 1 < count ? "},\n" : "}\n";
     }
@@ -295,7 +301,11 @@ TEST(SceneFile, ALargeSceneLoadsInTimeAndItsFaultsKeepTheirLines) {
     auto unknownType = [](int i) {
         return "big.json:" + std::to_string(4 + 3 * i) + ": object \"o" + std::to_string(i) + "\": unknown type";
     };
-    const struct { int faultAt; const char* fault; std::string where; } cases[] = {
+    const struct {
+        int faultAt;
+        const char* fault;
+        std::string where;
+    } cases[] = {
         {-1, "Object", ""},
         {kCount - 1, "Objekt", unknownType(kCount - 1)},
         {kCount / 2, "Objekt", unknownType(kCount / 2)},

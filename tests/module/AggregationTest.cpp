@@ -11,9 +11,9 @@
 namespace {
 
 struct Row {
-  const char* name;
-  const CLSID* clsid;
-  bool aggregatable;
+    const char* name;
+    const CLSID* clsid;
+    bool aggregatable;
 };
 
 const Row kRows[] = {
@@ -53,58 +53,58 @@ const Row kRows[] = {
 
 // An outer object that only counts its references.
 class Outer : public IUnknown {
- public:
-  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-    *ppv = nullptr;
-    if (riid != IID_IUnknown) return E_NOINTERFACE;
-    *ppv = this;
-    AddRef();
-    return S_OK;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
-  STDMETHODIMP_(ULONG) Release() override { return --m_refs; }
-  ULONG refs() const { return m_refs; }
+public:
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+        *ppv = nullptr;
+        if (riid != IID_IUnknown) return E_NOINTERFACE;
+        *ppv = this;
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
+    STDMETHODIMP_(ULONG) Release() override { return --m_refs; }
+    ULONG refs() const { return m_refs; }
 
- private:
-  ULONG m_refs = 1;
+private:
+    ULONG m_refs = 1;
 };
 
 TEST(Aggregation, AllowedExactlyWhereTheObjectMapSays) {
-  CoInitialize(nullptr);
-  HMODULE dll = LoadLibraryA(std::getenv("ZQ_DLL"));
-  ASSERT_NE(dll, nullptr);
-  using GetClassObject = HRESULT(__stdcall*)(REFCLSID, REFIID, void**);
-  auto get = reinterpret_cast<GetClassObject>(GetProcAddress(dll, "DllGetClassObject"));
-  ASSERT_NE(get, nullptr);
-  int built = 0;
-  for (const Row& row : kRows) {
-    SCOPED_TRACE(row.name);
-    IClassFactory* factory = nullptr;
-    const HRESULT found = get(*row.clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory));
-    if (found == CLASS_E_CLASSNOTAVAILABLE) continue;  // not built yet
-    ASSERT_EQ(found, S_OK);
-    ++built;
-    Outer outer;
-    IUnknown* inner = reinterpret_cast<IUnknown*>(1);
-    const HRESULT hr = factory->CreateInstance(&outer, IID_IUnknown, reinterpret_cast<void**>(&inner));
-    if (row.aggregatable) {
-      EXPECT_EQ(hr, S_OK);
-      ASSERT_NE(inner, nullptr);
-      inner->Release();
-    } else {
-      EXPECT_EQ(hr, CLASS_E_NOAGGREGATION);
-      EXPECT_EQ(inner, nullptr);
+    CoInitialize(nullptr);
+    HMODULE dll = LoadLibraryA(std::getenv("ZQ_DLL"));
+    ASSERT_NE(dll, nullptr);
+    using GetClassObject = HRESULT(__stdcall*)(REFCLSID, REFIID, void**);
+    auto get = reinterpret_cast<GetClassObject>(GetProcAddress(dll, "DllGetClassObject"));
+    ASSERT_NE(get, nullptr);
+    int built = 0;
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(row.name);
+        IClassFactory* factory = nullptr;
+        const HRESULT found = get(*row.clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+        if (found == CLASS_E_CLASSNOTAVAILABLE) continue;  // not built yet
+        ASSERT_EQ(found, S_OK);
+        ++built;
+        Outer outer;
+        IUnknown* inner = reinterpret_cast<IUnknown*>(1);
+        const HRESULT hr = factory->CreateInstance(&outer, IID_IUnknown, reinterpret_cast<void**>(&inner));
+        if (row.aggregatable) {
+            EXPECT_EQ(hr, S_OK);
+            ASSERT_NE(inner, nullptr);
+            inner->Release();
+        } else {
+            EXPECT_EQ(hr, CLASS_E_NOAGGREGATION);
+            EXPECT_EQ(inner, nullptr);
+        }
+        EXPECT_EQ(outer.refs(), 1u);
+        // Inside an aggregate only IUnknown may be asked for.
+        if (row.aggregatable) {
+            void* p = reinterpret_cast<void*>(1);
+            EXPECT_EQ(factory->CreateInstance(&outer, IID_IDispatch, &p), CLASS_E_NOAGGREGATION);
+            EXPECT_EQ(p, nullptr);
+        }
+        factory->Release();
     }
-    EXPECT_EQ(outer.refs(), 1u);
-    // Inside an aggregate only IUnknown may be asked for.
-    if (row.aggregatable) {
-      void* p = reinterpret_cast<void*>(1);
-      EXPECT_EQ(factory->CreateInstance(&outer, IID_IDispatch, &p), CLASS_E_NOAGGREGATION);
-      EXPECT_EQ(p, nullptr);
-    }
-    factory->Release();
-  }
-  EXPECT_GE(built, 3);
+    EXPECT_GE(built, 3);
 }
 
 }  // namespace

@@ -85,10 +85,10 @@ TEST_F(ListTest, EntriesAddedBeforeTheControlIsPlacedReachItsList) {
     ASSERT_EQ(made->QueryInterface(IID_IZQNameCombo, early.put_void()), S_OK);
     EXPECT_EQ(early->AddString(fw::Bstr(L"WeldGun_A").get(), ObjectOf("gun_1").get()), S_OK);
     EXPECT_EQ(early->setString(fw::Bstr(L"WeldGun_A").get()), S_OK);
-    const fw::UniqueWindow frame(::CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
-                                                   100, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr));
-    const HWND site = ::CreateWindowExW(0, L"AtlAxWin", L"", WS_CHILD | WS_VISIBLE, 0, 0, 200, 24, frame.get(),
-                                        nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    const fw::UniqueWindow frame(::CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 100,
+                                                   nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr));
+    const HWND site = ::CreateWindowExW(0, L"AtlAxWin", L"", WS_CHILD | WS_VISIBLE, 0, 0, 200, 24, frame.get(), nullptr,
+                                        ::GetModuleHandleW(nullptr), nullptr);
     fw::ComPtr<IUnknown> container;
     ASSERT_EQ(nameedit::AttachToContainer(made.get(), site, container), S_OK);
     const HWND box = ::FindWindowExW(::GetDlgItem(WindowOf(made.get()), kGridItem), nullptr, L"ComboBox", nullptr);

@@ -18,8 +18,13 @@ inline constexpr int kGridItem = 201;
 
 inline constexpr DISPID kProcessKeys = 8;
 inline constexpr zqtest::EventName kEvents[] = {
-    {1, "KillFocus"}, {2, "TypeValid"}, {3, "TypeInvalid"},         {4, "SelectedChange"},
-    {6, "setFocus"},  {7, "Pick"},      {kProcessKeys, "ProcessKeys"},
+    {1, "KillFocus"},
+    {2, "TypeValid"},
+    {3, "TypeInvalid"},
+    {4, "SelectedChange"},
+    {6, "setFocus"},
+    {7, "Pick"},
+    {kProcessKeys, "ProcessKeys"},
 };
 
 // A host object reference of the scene.

@@ -117,8 +117,8 @@ TEST_F(PickTest, TabLeavesTheControlAndEndsPickingInAModalFrame) {
         DWORD style;
         int levelAfter;  // picking ends only within a modal frame
     };
-    for (const Case& c : {Case{"modal frame", DS_MODALFRAME | WS_POPUP | WS_CAPTION, 1},
-                          Case{"modeless top-level", WS_POPUP, 2}}) {
+    for (const Case& c :
+         {Case{"modal frame", DS_MODALFRAME | WS_POPUP | WS_CAPTION, 1}, Case{"modeless top-level", WS_POPUP, 2}}) {
         SCOPED_TRACE(c.name);
         DialogTemplate t(c.style | WS_VISIBLE, 240, 120);
         t.Item(kEditAtom, kBefore, WS_TABSTOP | WS_BORDER, 10, 10, 60, 12);

@@ -58,8 +58,8 @@ TEST_F(ContainerTest, DeactivationLeavesNoTextWindowInTheContainer) {
         bool refused;  // the text shown when the control goes, or hidden
         bool close;    // IOleObject::Close, else IOleInPlaceObject::InPlaceDeactivate
     };
-    for (const Case& c : {Case{"refused name, deactivated", true, false}, Case{"hidden text, deactivated", false, false},
-                          Case{"refused name, closed", true, true}}) {
+    for (const Case& c : {Case{"refused name, deactivated", true, false},
+                          Case{"hidden text, deactivated", false, false}, Case{"refused name, closed", true, true}}) {
         SCOPED_TRACE(c.name);
         Remove();
         Place(std::make_unique<AxHost>(kNameEditClsid));
@@ -178,15 +178,14 @@ class WithDefaultButton : public InTestContainer {
 protected:
     void SetUp() override {
         InTestContainer::SetUp();
-        ok.reset(::CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 10,
-                                   150, 80, 24, container.window.get(),
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), ::GetModuleHandleW(nullptr),
-                                   nullptr));
+        ok.reset(::CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 10, 150,
+                                   80, 24, container.window.get(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)),
+                                   ::GetModuleHandleW(nullptr), nullptr));
         ASSERT_TRUE(ok);
         container.defaultButton = ok.get();
-        ASSERT_EQ(container.object->DoVerb(OLEIVERB_UIACTIVATE, nullptr, &container, 0, container.window.get(),
-                                           nullptr),
-                  S_OK);
+        ASSERT_EQ(
+            container.object->DoVerb(OLEIVERB_UIACTIVATE, nullptr, &container, 0, container.window.get(), nullptr),
+            S_OK);
         ASSERT_TRUE(::IsChild(grid, ::GetFocus())) << "the cell's editor has the focus";
         ASSERT_EQ(container.object.query(active), S_OK);
         container.calls.clear();

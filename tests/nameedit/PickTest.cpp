@@ -19,7 +19,7 @@ protected:
 
 TEST_F(PickTest, APickReachesTheControlIsValidatedAndNamed) {
     FocusGrid();
-    EXPECT_NE(hostsimFocusCookie(), 0u);  // the controller holds the host's selection focus
+    EXPECT_NE(hostsimFocusCookie(), 0u);                             // the controller holds the host's selection focus
     EXPECT_EQ(hostsimCallCount("IHostOptions::GetColorByName"), 1);  // the pick-field colour
     ASSERT_TRUE(hostsimPick(ApiId("gun_1")));
     EXPECT_EQ(Events(), (Seq{"setFocus", "Pick(object)"}));
@@ -121,8 +121,8 @@ TEST_F(PickTest, TabLeavesTheControlAndEndsPickingInAModalFrame) {
         DWORD style;
         int levelAfter;  // picking ends only within a modal frame
     };
-    for (const Case& c : {Case{"modal frame", DS_MODALFRAME | WS_POPUP | WS_CAPTION, 1},
-                          Case{"modeless top-level", WS_POPUP, 2}}) {
+    for (const Case& c :
+         {Case{"modal frame", DS_MODALFRAME | WS_POPUP | WS_CAPTION, 1}, Case{"modeless top-level", WS_POPUP, 2}}) {
         SCOPED_TRACE(c.name);
         Remove();
         EditInDialog form(c.style);

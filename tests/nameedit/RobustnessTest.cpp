@@ -48,12 +48,12 @@ TEST_F(NameEditTest, NullOutPointersAreRefused) {
 TEST_F(NameEditTest, WhatIsSetBeforeTheControlIsPlacedIsKept) {
     struct Case {
         const char* name;
-        bool fake;            // a validator given through SetTypeValidator, else setType(0)
+        bool fake;  // a validator given through SetTypeValidator, else setType(0)
         const char* typed;
         const char* verdict;  // the event of the last change
     };
-    for (const Case& c : {Case{"own validator", true, "zz", "TypeValid"},
-                          Case{"new-object names", false, "NewFixture", "TypeValid"}}) {
+    for (const Case& c :
+         {Case{"own validator", true, "zz", "TypeValid"}, Case{"new-object names", false, "NewFixture", "TypeValid"}}) {
         SCOPED_TRACE(c.name);
         Remove();
         fw::ComPtr<IZQNameEdit2> unplaced = MakeUnplaced();
@@ -150,7 +150,9 @@ TEST_F(NameEditTest, AFailedPickControllerCreationIsTriedAgainAtTheNextFocus) {
 
 // A pick controller that cannot be advised, in place of the library's for the length of a
 // test: its class object is registered in the process, which CoCreateInstance asks first.
-class UnadvisableControler : public fw::ObjectRoot, public IZQPickControler2, public IConnectionPointContainer,
+class UnadvisableControler : public fw::ObjectRoot,
+                             public IZQPickControler2,
+                             public IConnectionPointContainer,
                              public IConnectionPoint {
 public:
     using Interfaces = fw::InterfaceTable<fw::Iface<IZQPickControler2, IDispatch, IZQPickControler>,
@@ -160,7 +162,9 @@ public:
     STDMETHODIMP GetTypeInfoCount(UINT* n) override { return *n = 0, S_OK; }
     STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
     STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+        return E_NOTIMPL;
+    }
     STDMETHODIMP activate(IHBXApplication*) override { return ++activations, S_OK; }
     STDMETHODIMP deactivate() override { return S_OK; }
     STDMETHODIMP setCursor(IPicture*) override { return S_OK; }
@@ -201,8 +205,8 @@ private:
 class SingleObjectFactory : public zqtest::StaticObject<IClassFactory> {
 public:
     explicit SingleObjectFactory(IUnknown* object) : m_object(object) {
-        result = ::CoRegisterClassObject(CLSID_ZQPickControler, this, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
-                                         &m_cookie);
+        result =
+            ::CoRegisterClassObject(CLSID_ZQPickControler, this, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &m_cookie);
     }
     ~SingleObjectFactory() {
         if (SUCCEEDED(result)) ::CoRevokeClassObject(m_cookie);

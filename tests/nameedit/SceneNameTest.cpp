@@ -67,8 +67,8 @@ TEST_F(SceneNameTest, TheChineseNameTypedCharacterByCharacterReachesTheValidator
 TEST_F(SceneNameTest, TheValidatorsNameTheObjectInChinese) {
     for (const CLSID& clsid : {CLSID_ZQMirvexValidator, CLSID_ZQAlwaysValidator}) {
         fw::ComPtr<IZQTypeValidator> validator;
-        ASSERT_EQ(::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IZQTypeValidator,
-                                     validator.put_void()), S_OK);
+        ASSERT_EQ(::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IZQTypeValidator, validator.put_void()),
+                  S_OK);
         fw::Bstr name;
         ASSERT_EQ(validator->CreateValidName(Gun().get(), name.receive()), S_OK);
         EXPECT_EQ(std::wstring(name.view()), kGunName);

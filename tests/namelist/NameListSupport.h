@@ -29,7 +29,7 @@ inline constexpr int kRowHeight = 20;  // the grid kit's default row height; no 
 
 inline constexpr DISPID kProcessKeys = 6;
 inline constexpr zqtest::EventName kEvents[] = {
-    {1, "OnDataChanged"}, {2, "OnPicked"}, {3, "OnSelectionChange"},
+    {1, "OnDataChanged"}, {2, "OnPicked"},    {3, "OnSelectionChange"},
     {4, "TypeValid"},     {5, "TypeInvalid"}, {kProcessKeys, "ProcessKeys"},
 };
 
@@ -80,8 +80,8 @@ protected:
     void SetUp() override {
         WeldCell::SetUp();
         ASSERT_EQ(hostsimGetApplication(app.put()), S_OK);
-        host = std::make_unique<AxHost>(kNameListClsid, nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                        RECT{0, 0, 240, 200});
+        host =
+            std::make_unique<AxHost>(kNameListClsid, nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 240, 200});
         ASSERT_EQ(host->created, S_OK);
         ASSERT_EQ(host->control->QueryInterface(IID_IZQNameList, list.put_void()), S_OK);
         dialog = WindowOf(host->control.get());

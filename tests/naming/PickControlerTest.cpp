@@ -116,9 +116,10 @@ TEST_F(PickControler, AnswersItsInterfacesAndTheHostsSinkInterfaces) {
         const IID* iid;
         HRESULT expected;
     } cases[] = {
-        {&IID_IDispatch, S_OK}, {&IID_IZQPickControler, S_OK}, {&IID_IZQPickControler2, S_OK},
-        {&IID_IConnectionPointContainer, S_OK}, {&IID_IHBXSelectionEvents, S_OK}, {&DIID_HBXSelectionEvents, S_OK},
-        {&IID_IHBXUIFocusClient, S_OK}, {&IID_IZQPickControlerEvents, E_NOINTERFACE},
+        {&IID_IDispatch, S_OK},           {&IID_IZQPickControler, S_OK},
+        {&IID_IZQPickControler2, S_OK},   {&IID_IConnectionPointContainer, S_OK},
+        {&IID_IHBXSelectionEvents, S_OK}, {&DIID_HBXSelectionEvents, S_OK},
+        {&IID_IHBXUIFocusClient, S_OK},   {&IID_IZQPickControlerEvents, E_NOINTERFACE},
     };
     for (const auto& c : cases) {
         fw::ComPtr<IUnknown> itf;
@@ -138,9 +139,8 @@ TEST_F(PickControler, ActivationOffersTheDefaultViewersAndTakesTheFocusOnce) {
     ASSERT_EQ(controler->activate(app.get()), S_OK);
     // The task inventory viewer of the scene has no pick client.
     EXPECT_EQ(CallsOf({kRoles, kAdd, kTakeFocus}),
-              (std::vector<std::string>{kRoles + "(\"Any Graphic Viewer\")", kAdd + "()",
-                                        kRoles + "(\"Object Tree\")", kAdd + "()",
-                                        kRoles + "(\"Qiv Tree Viewer\")", kAdd + "()",
+              (std::vector<std::string>{kRoles + "(\"Any Graphic Viewer\")", kAdd + "()", kRoles + "(\"Object Tree\")",
+                                        kAdd + "()", kRoles + "(\"Qiv Tree Viewer\")", kAdd + "()",
                                         kRoles + "(\"Task Inventory Viewer\")", kTakeFocus + "(object)"}));
     EXPECT_NE(hostsimFocusCookie(), 0u);
     EXPECT_EQ(sink->Log(), Events{});
@@ -186,10 +186,13 @@ TEST_F(PickControler, TransientPicksAreDroppedUnlessAllowedAndTheModellingScopeD
         {"transient object", "part_1", {{"part_1", false}}, false, nullptr, {}},
         {"transient object, allowed", "part_1", {{"part_1", false}}, true, nullptr, {"Picked(part_1)"}},
         {"transient object in a persistent scope", "fixture_tmp", {}, false, nullptr, {"Picked(fixture_tmp)"}},
-        {"persistent object in a transient scope", "fixture_tmp", {{"fixture_tmp", true}, {"scope", false}}, false,
-         nullptr, {}},
-        {"persistence unknown", "part_1", {{"part_1", false}}, false, "apiObjGetPersistenceState",
-         {"Picked(part_1)"}},
+        {"persistent object in a transient scope",
+         "fixture_tmp",
+         {{"fixture_tmp", true}, {"scope", false}},
+         false,
+         nullptr,
+         {}},
+        {"persistence unknown", "part_1", {{"part_1", false}}, false, "apiObjGetPersistenceState", {"Picked(part_1)"}},
         {"scope type unknown", "fixture_tmp", {}, false, "apiObjGetType", {}},
     };
     for (const auto& c : cases) {

@@ -82,9 +82,9 @@ protected:
 
 TEST_F(OpNameComboTest, EveryMethodWithoutAnInnerComboAnswersInvalidArg) {
     fw::ComPtr<IZQOpNameCombo> unplaced;
-    ASSERT_EQ(::CoCreateInstance(CLSID_ZQOpNameCombo, nullptr, CLSCTX_INPROC_SERVER, IID_IZQOpNameCombo,
-                                 unplaced.put_void()),
-              S_OK);
+    ASSERT_EQ(
+        ::CoCreateInstance(CLSID_ZQOpNameCombo, nullptr, CLSCTX_INPROC_SERVER, IID_IZQOpNameCombo, unplaced.put_void()),
+        S_OK);
     fw::Bstr text;
     fw::ComPtr<ITApiObj> object;
     long value = 0;

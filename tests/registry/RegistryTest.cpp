@@ -12,10 +12,10 @@ namespace {
 enum Kind { Visual, NonVisual };
 
 struct Row {
-  const char* coclass;
-  const char* clsid;
-  Kind kind;
-  int toolbox;  // visual controls only
+    const char* coclass;
+    const char* clsid;
+    Kind kind;
+    int toolbox;  // visual controls only
 };
 
 const Row kRows[] = {
@@ -56,134 +56,133 @@ const Row kRows[] = {
 const char kLibid[] = "{3F2BAD82-C4FB-11D2-94FF-00104B1615FE}";
 
 bool Exists(const std::string& path) {
-  HKEY k;
-  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return false;
-  RegCloseKey(k);
-  return true;
+    HKEY k;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return false;
+    RegCloseKey(k);
+    return true;
 }
 
 bool HasValue(const std::string& path, const char* name) {
-  return RegGetValueA(HKEY_CLASSES_ROOT, path.c_str(), name, RRF_RT_ANY, nullptr, nullptr, nullptr) ==
-         ERROR_SUCCESS;
+    return RegGetValueA(HKEY_CLASSES_ROOT, path.c_str(), name, RRF_RT_ANY, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 std::string Read(const std::string& path, const char* name = nullptr) {
-  char buf[1024] = {};
-  DWORD size = sizeof buf;
-  if (RegGetValueA(HKEY_CLASSES_ROOT, path.c_str(), name, RRF_RT_REG_SZ, nullptr, buf, &size) != ERROR_SUCCESS)
-    return "<missing>";
-  return buf;
+    char buf[1024] = {};
+    DWORD size = sizeof buf;
+    if (RegGetValueA(HKEY_CLASSES_ROOT, path.c_str(), name, RRF_RT_REG_SZ, nullptr, buf, &size) != ERROR_SUCCESS)
+        return "<missing>";
+    return buf;
 }
 
 // ProgIDs as written: the unloaded validator's are cut to 39 characters.
 std::string VersionedProgId(const Row& r) {
-  if (std::strcmp(r.coclass, "ZQUnloadedObjectTypeValidator") == 0) return "ZQControls.ZQUnloadedObjectTypeValida.1";
-  return std::string("ZQControls.") + r.coclass + ".1";
+    if (std::strcmp(r.coclass, "ZQUnloadedObjectTypeValidator") == 0) return "ZQControls.ZQUnloadedObjectTypeValida.1";
+    return std::string("ZQControls.") + r.coclass + ".1";
 }
 std::string IndependentProgId(const Row& r) {
-  if (std::strcmp(r.coclass, "ZQUnloadedObjectTypeValidator") == 0) return "ZQControls.ZQUnloadedObjectTypeValidato";
-  return std::string("ZQControls.") + r.coclass;
+    if (std::strcmp(r.coclass, "ZQUnloadedObjectTypeValidator") == 0) return "ZQControls.ZQUnloadedObjectTypeValidato";
+    return std::string("ZQControls.") + r.coclass;
 }
 bool Is(const Row& r, const char* name) { return std::strcmp(r.coclass, name) == 0; }
 
 class Registry : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const char* path = std::getenv("ZQ_DLL");
-    ASSERT_NE(path, nullptr);
-    module_ = LoadLibraryA(path);
-    ASSERT_NE(module_, nullptr);
-    reg_ = reinterpret_cast<HRESULT(__stdcall*)()>(GetProcAddress(module_, "DllRegisterServer"));
-    unreg_ = reinterpret_cast<HRESULT(__stdcall*)()>(GetProcAddress(module_, "DllUnregisterServer"));
-    ASSERT_TRUE(reg_ && unreg_);
-    char file[MAX_PATH];
-    GetModuleFileNameA(module_, file, MAX_PATH);
-    modulePath_ = file;
-  }
-  void TearDown() override {
-    // Leave the library registered for the tests that run after this one.
-    if (reg_) reg_();
-    if (module_) FreeLibrary(module_);
-  }
-  HMODULE module_ = nullptr;
-  HRESULT(__stdcall* reg_)() = nullptr;
-  HRESULT(__stdcall* unreg_)() = nullptr;
-  std::string modulePath_;
+protected:
+    void SetUp() override {
+        const char* path = std::getenv("ZQ_DLL");
+        ASSERT_NE(path, nullptr);
+        module_ = LoadLibraryA(path);
+        ASSERT_NE(module_, nullptr);
+        reg_ = reinterpret_cast<HRESULT(__stdcall*)()>(GetProcAddress(module_, "DllRegisterServer"));
+        unreg_ = reinterpret_cast<HRESULT(__stdcall*)()>(GetProcAddress(module_, "DllUnregisterServer"));
+        ASSERT_TRUE(reg_ && unreg_);
+        char file[MAX_PATH];
+        GetModuleFileNameA(module_, file, MAX_PATH);
+        modulePath_ = file;
+    }
+    void TearDown() override {
+        // Leave the library registered for the tests that run after this one.
+        if (reg_) reg_();
+        if (module_) FreeLibrary(module_);
+    }
+    HMODULE module_ = nullptr;
+    HRESULT(__stdcall* reg_)() = nullptr;
+    HRESULT(__stdcall* unreg_)() = nullptr;
+    std::string modulePath_;
 };
 
 TEST_F(Registry, EveryRowWritesItsTreeWithItsDeviations) {
-  ASSERT_EQ(reg_(), S_OK);
-  for (const Row& r : kRows) {
-    SCOPED_TRACE(r.coclass);
-    const std::string friendly = std::string(r.coclass) + " Class";
-    const std::string ver = VersionedProgId(r), vi = IndependentProgId(r);
-    const std::string clsid = std::string("CLSID\\") + r.clsid;
-    const bool opRelation = Is(r, "CoZQOperationRelationValidator");
+    ASSERT_EQ(reg_(), S_OK);
+    for (const Row& r : kRows) {
+        SCOPED_TRACE(r.coclass);
+        const std::string friendly = std::string(r.coclass) + " Class";
+        const std::string ver = VersionedProgId(r), vi = IndependentProgId(r);
+        const std::string clsid = std::string("CLSID\\") + r.clsid;
+        const bool opRelation = Is(r, "CoZQOperationRelationValidator");
 
-    EXPECT_EQ(Read(ver), friendly);
-    EXPECT_EQ(Read(ver + "\\CLSID"), r.clsid);
-    EXPECT_EQ(Read(vi), friendly);
-    EXPECT_EQ(Read(vi + "\\CLSID"), r.clsid);
-    EXPECT_EQ(Read(vi + "\\CurVer"), opRelation ? "<missing>" : ver);
+        EXPECT_EQ(Read(ver), friendly);
+        EXPECT_EQ(Read(ver + "\\CLSID"), r.clsid);
+        EXPECT_EQ(Read(vi), friendly);
+        EXPECT_EQ(Read(vi + "\\CLSID"), r.clsid);
+        EXPECT_EQ(Read(vi + "\\CurVer"), opRelation ? "<missing>" : ver);
 
-    EXPECT_EQ(Read(clsid), friendly);
-    EXPECT_EQ(Read(clsid + "\\ProgID"), ver);
-    EXPECT_EQ(Read(clsid + "\\VersionIndependentProgID"), vi);
-    EXPECT_EQ(_stricmp(Read(clsid + "\\InprocServer32").c_str(), modulePath_.c_str()), 0);
-    const char* threading = opRelation ? "both" : Is(r, "ZQNewOpTarValidator") ? "<missing>" : "Apartment";
-    EXPECT_EQ(Read(clsid + "\\InprocServer32", "ThreadingModel"), threading);
-    EXPECT_EQ(Read(clsid + "\\TypeLib"), opRelation ? "<missing>" : kLibid);
+        EXPECT_EQ(Read(clsid), friendly);
+        EXPECT_EQ(Read(clsid + "\\ProgID"), ver);
+        EXPECT_EQ(Read(clsid + "\\VersionIndependentProgID"), vi);
+        EXPECT_EQ(_stricmp(Read(clsid + "\\InprocServer32").c_str(), modulePath_.c_str()), 0);
+        const char* threading = opRelation ? "both" : Is(r, "ZQNewOpTarValidator") ? "<missing>" : "Apartment";
+        EXPECT_EQ(Read(clsid + "\\InprocServer32", "ThreadingModel"), threading);
+        EXPECT_EQ(Read(clsid + "\\TypeLib"), opRelation ? "<missing>" : kLibid);
 
-    const bool noProgrammable = opRelation || Is(r, "CoZQWorkingFrame") || Is(r, "CoZQSelfFrame") ||
-                                Is(r, "CoZQLocatorFrame") || Is(r, "CoZQSelfRelativeFrame") ||
-                                Is(r, "ZQMirvexValidator") || Is(r, "ZQNewMirvexObjValidator");
-    EXPECT_EQ(Exists(clsid + "\\Programmable"), !noProgrammable);
+        const bool noProgrammable = opRelation || Is(r, "CoZQWorkingFrame") || Is(r, "CoZQSelfFrame") ||
+                                    Is(r, "CoZQLocatorFrame") || Is(r, "CoZQSelfRelativeFrame") ||
+                                    Is(r, "ZQMirvexValidator") || Is(r, "ZQNewMirvexObjValidator");
+        EXPECT_EQ(Exists(clsid + "\\Programmable"), !noProgrammable);
 
-    const bool visual = r.kind == Visual;
-    EXPECT_EQ(Exists(clsid + "\\Control"), visual);
-    EXPECT_EQ(Exists(clsid + "\\Insertable"), visual);
-    EXPECT_EQ(Read(clsid + "\\MiscStatus"), visual ? "0" : "<missing>");
-    EXPECT_EQ(Read(clsid + "\\MiscStatus\\1"), visual ? "131473" : "<missing>");
-    EXPECT_EQ(Read(clsid + "\\Version"), visual ? "1.0" : "<missing>");
-    EXPECT_EQ(Read(clsid + "\\ToolboxBitmap32"),
-              visual ? modulePath_ + ", " + std::to_string(r.toolbox) : "<missing>");
-  }
-  // Cut ProgIDs only for the unloaded validator; longer ones elsewhere are written whole.
-  EXPECT_FALSE(Exists("ZQControls.ZQUnloadedObjectTypeValidator"));
-  EXPECT_FALSE(Exists("ZQControls.ZQUnloadedObjectTypeValidator.1"));
-  EXPECT_EQ(std::strlen("ZQControls.ZQSimulatedObjectForNewOperationValidator.1"), 54u);
-  EXPECT_TRUE(Exists("ZQControls.ZQSimulatedObjectForNewOperationValidator.1"));
-  // Nothing writes an AppID.
-  EXPECT_FALSE(HasValue(std::string("CLSID\\") + kRows[3].clsid, "AppID"));
-  // The type library is registered with the server.
-  EXPECT_TRUE(Exists(std::string("TypeLib\\") + kLibid + "\\1.0"));
+        const bool visual = r.kind == Visual;
+        EXPECT_EQ(Exists(clsid + "\\Control"), visual);
+        EXPECT_EQ(Exists(clsid + "\\Insertable"), visual);
+        EXPECT_EQ(Read(clsid + "\\MiscStatus"), visual ? "0" : "<missing>");
+        EXPECT_EQ(Read(clsid + "\\MiscStatus\\1"), visual ? "131473" : "<missing>");
+        EXPECT_EQ(Read(clsid + "\\Version"), visual ? "1.0" : "<missing>");
+        EXPECT_EQ(Read(clsid + "\\ToolboxBitmap32"),
+                  visual ? modulePath_ + ", " + std::to_string(r.toolbox) : "<missing>");
+    }
+    // Cut ProgIDs only for the unloaded validator; longer ones elsewhere are written whole.
+    EXPECT_FALSE(Exists("ZQControls.ZQUnloadedObjectTypeValidator"));
+    EXPECT_FALSE(Exists("ZQControls.ZQUnloadedObjectTypeValidator.1"));
+    EXPECT_EQ(std::strlen("ZQControls.ZQSimulatedObjectForNewOperationValidator.1"), 54u);
+    EXPECT_TRUE(Exists("ZQControls.ZQSimulatedObjectForNewOperationValidator.1"));
+    // Nothing writes an AppID.
+    EXPECT_FALSE(HasValue(std::string("CLSID\\") + kRows[3].clsid, "AppID"));
+    // The type library is registered with the server.
+    EXPECT_TRUE(Exists(std::string("TypeLib\\") + kLibid + "\\1.0"));
 }
 
 TEST_F(Registry, UnregisterRemovesEveryKeyButClsidItself) {
-  ASSERT_EQ(reg_(), S_OK);
-  ASSERT_EQ(unreg_(), S_OK);
-  for (const Row& r : kRows) {
-    SCOPED_TRACE(r.coclass);
-    EXPECT_FALSE(Exists(VersionedProgId(r)));
-    EXPECT_FALSE(Exists(IndependentProgId(r)));
-    EXPECT_FALSE(Exists(std::string("CLSID\\") + r.clsid));
-  }
-  EXPECT_FALSE(Exists(std::string("TypeLib\\") + kLibid));
-  EXPECT_TRUE(Exists("CLSID"));
-  // A second unregistration finds everything gone and still succeeds.
-  EXPECT_EQ(unreg_(), S_OK);
+    ASSERT_EQ(reg_(), S_OK);
+    ASSERT_EQ(unreg_(), S_OK);
+    for (const Row& r : kRows) {
+        SCOPED_TRACE(r.coclass);
+        EXPECT_FALSE(Exists(VersionedProgId(r)));
+        EXPECT_FALSE(Exists(IndependentProgId(r)));
+        EXPECT_FALSE(Exists(std::string("CLSID\\") + r.clsid));
+    }
+    EXPECT_FALSE(Exists(std::string("TypeLib\\") + kLibid));
+    EXPECT_TRUE(Exists("CLSID"));
+    // A second unregistration finds everything gone and still succeeds.
+    EXPECT_EQ(unreg_(), S_OK);
 }
 
 TEST_F(Registry, Script251IsACopyOf160) {
-  auto bytes = [&](int id) {
-    HRSRC r = FindResourceA(module_, MAKEINTRESOURCEA(id), "REGISTRY");
-    if (!r) return std::string();
-    const char* p = static_cast<const char*>(LockResource(LoadResource(module_, r)));
-    return std::string(p, SizeofResource(module_, r));
-  };
-  const std::string s160 = bytes(160);
-  ASSERT_FALSE(s160.empty());
-  EXPECT_EQ(bytes(251), s160);
+    auto bytes = [&](int id) {
+        HRSRC r = FindResourceA(module_, MAKEINTRESOURCEA(id), "REGISTRY");
+        if (!r) return std::string();
+        const char* p = static_cast<const char*>(LockResource(LoadResource(module_, r)));
+        return std::string(p, SizeofResource(module_, r));
+    };
+    const std::string s160 = bytes(160);
+    ASSERT_FALSE(s160.empty());
+    EXPECT_EQ(bytes(251), s160);
 }
 
 }  // namespace

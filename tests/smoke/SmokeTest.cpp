@@ -1,5 +1,3 @@
 #include <gtest/gtest.h>
 #include <windows.h>
-TEST(Smoke, RunsUnderWine) {
-  EXPECT_EQ(GetACP(), 936u);
-}
+TEST(Smoke, RunsUnderWine) { EXPECT_EQ(GetACP(), 936u); }

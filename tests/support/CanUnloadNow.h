@@ -8,8 +8,8 @@ namespace zqtest {
 inline HRESULT CanUnloadNow(const wchar_t* module) {
     using CanUnload = HRESULT(__stdcall*)();
     const HMODULE dll = ::GetModuleHandleW(module);
-    const auto f = dll ? reinterpret_cast<CanUnload>(reinterpret_cast<void*>(::GetProcAddress(dll, "DllCanUnloadNow")))
-                       : nullptr;
+    const auto f =
+        dll ? reinterpret_cast<CanUnload>(reinterpret_cast<void*>(::GetProcAddress(dll, "DllCanUnloadNow"))) : nullptr;
     return f ? f() : E_FAIL;
 }
 

@@ -23,7 +23,7 @@ public:
             AddRef();
             return S_OK;
         }
-        if constexpr (requires(T& t) { t.QueryInterfaceExtra(riid, ppv); }) {
+        if constexpr (requires(T & t) { t.QueryInterfaceExtra(riid, ppv); }) {
             return this->QueryInterfaceExtra(riid, ppv);
         } else {
             return E_NOINTERFACE;

@@ -65,8 +65,7 @@ class RecordingSink : public fw::ObjectRoot, public IDispatch {
 public:
     using Interfaces = fw::InterfaceTable<fw::Iface<IDispatch>>;
 
-    RecordingSink(const IID& events, std::span<const EventName> names,
-                  ArgumentText argumentText = DefaultArgumentText)
+    RecordingSink(const IID& events, std::span<const EventName> names, ArgumentText argumentText = DefaultArgumentText)
         : m_events(events), m_names(names.begin(), names.end()), m_argumentText(std::move(argumentText)) {}
     RecordingSink(const RecordingSink&) = delete;
     RecordingSink& operator=(const RecordingSink&) = delete;

@@ -26,8 +26,8 @@ public:
     // A push button of the window that Enter the control does not use presses, as a
     // dialog manager presses its default button: TranslateAccelerator then answers S_OK.
     HWND defaultButton = nullptr;
-    fw::UniqueWindow window{::CreateWindowExW(0, WindowClass(), L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400,
-                                              300, nullptr, nullptr, ::GetModuleHandleW(nullptr), this)};
+    fw::UniqueWindow window{::CreateWindowExW(0, WindowClass(), L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300,
+                                              nullptr, nullptr, ::GetModuleHandleW(nullptr), this)};
     fw::ComPtr<IOleObject> object;
 
     // Creates the control and in-place activates it in the window; the answer of the step
@@ -113,8 +113,7 @@ public:
     STDMETHODIMP GetExtendedControl(IDispatch**) override { return E_NOTIMPL; }
     STDMETHODIMP TransformCoords(POINTL*, POINTF*, DWORD) override { return E_NOTIMPL; }
     STDMETHODIMP TranslateAccelerator(MSG* msg, DWORD modifiers) override {
-        calls.push_back("TranslateAccelerator(" + std::to_string(msg->wParam) + "," + std::to_string(modifiers) +
-                        ")");
+        calls.push_back("TranslateAccelerator(" + std::to_string(msg->wParam) + "," + std::to_string(modifiers) + ")");
         if (defaultButton && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) {
             ::SendMessageW(window.get(), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(defaultButton), BN_CLICKED),
                            reinterpret_cast<LPARAM>(defaultButton));
@@ -177,8 +176,8 @@ inline COLORREF DrawnColour(IUnknown* control) {
     ::ReleaseDC(nullptr, screen);
     const HGDIOBJ old = ::SelectObject(dc.get(), bitmap.get());
     const RECTL bounds{0, 0, 16, 16};
-    const HRESULT hr = view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, dc.get(), &bounds, nullptr,
-                                  nullptr, 0);
+    const HRESULT hr =
+        view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, dc.get(), &bounds, nullptr, nullptr, 0);
     const COLORREF colour = SUCCEEDED(hr) ? ::GetPixel(dc.get(), 8, 8) : CLR_INVALID;
     ::SelectObject(dc.get(), old);
     return colour;

@@ -50,9 +50,8 @@ TEST_F(DefaultValidator, ValidatesAndMakesTheObjectOfANameInOneLookUp) {
         hostsimClearCallLog();
         const fw::Bstr bstr(name);
         IMORBComparable* out = kSentinelObject;
-        const Verdict together = Judge([&](long* valid, BSTR* text) {
-            return resolving->ValidateNameToObject(bstr.get(), valid, text, &out);
-        });
+        const Verdict together = Judge(
+            [&](long* valid, BSTR* text) { return resolving->ValidateNameToObject(bstr.get(), valid, text, &out); });
         EXPECT_EQ(hostsimCallCount("REPrivateName::setForExistObj"), 1);
         EXPECT_EQ(together, separate);
         ASSERT_NE(out, kSentinelObject);

@@ -69,16 +69,17 @@ TEST_F(GunValidator, ExcludedGunsAreRefusedUntilRemoved) {
 
 class WeldValidator : public zqtest::ValidatorTest {
 protected:
-    fw::ComPtr<IZQWeldLocationTaskValidator> weld = Make<IZQWeldLocationTaskValidator>(CLSID_ZQWeldLocationTaskValidator);
+    fw::ComPtr<IZQWeldLocationTaskValidator> weld =
+        Make<IZQWeldLocationTaskValidator>(CLSID_ZQWeldLocationTaskValidator);
     fw::ComPtr<IZQTypeValidator> validator = weld.try_query<IZQTypeValidator>();
 };
 
 TEST_F(WeldValidator, AcceptsWeldAndViaLocationsByName) {
     const NameCase cases[] = {
-        {L"WP_001", kValid},                  // projected weld location
-        {L"WP_002", kValid},                  // not projected
+        {L"WP_001", kValid},  // projected weld location
+        {L"WP_002", kValid},  // not projected
         {L"Via_01", kValid},
-        {L"Home", Invalid(kWeldInvalid)},      // a location operation of another kind
+        {L"Home", Invalid(kWeldInvalid)},  // a location operation of another kind
         {L"R1", Invalid(kWeldInvalid)},
         {L"%s%n", Invalid(kWeldInvalid)},
         {L"", Invalid(kEmptyName)},

@@ -47,7 +47,8 @@ protected:
     void SetUp() override {
         ValidatorTest::SetUp();
         // Freed BSTRs must reach the allocator at once, not a cache.
-        auto noCache = reinterpret_cast<SetOaNoCacheFn>(::GetProcAddress(::GetModuleHandleA("oleaut32.dll"), "SetOaNoCache"));
+        auto noCache =
+            reinterpret_cast<SetOaNoCacheFn>(::GetProcAddress(::GetModuleHandleA("oleaut32.dll"), "SetOaNoCache"));
         ASSERT_NE(noCache, nullptr);
         noCache();
     }
@@ -84,7 +85,8 @@ TEST_F(ReplacedTexts, NoTextIsLostWhenAnotherReplacesIt) {
     ASSERT_EQ(relation->SetOperation(Ref("op_weld").get()), S_OK);
     auto check = simulated.try_query<IZQTypeValidator>();
     auto gunPrototype = Ref("proto_gun");
-    EXPECT_EQ(Leaked([&](long* valid, BSTR* text) { return check->ValidateObject(gunPrototype.get(), valid, text); }), 0);
+    EXPECT_EQ(Leaked([&](long* valid, BSTR* text) { return check->ValidateObject(gunPrototype.get(), valid, text); }),
+              0);
     ExpectVerdict(last, 0, L"原型指派无效。", "simulated object");
 
     auto target = Make<IZQNewOpTarValidator>(CLSID_ZQNewOpTarValidator);

@@ -210,8 +210,8 @@ TEST_F(NewOperationValidators, SimulatedRetriesTheInnerValidatorAfterAFailedCrea
     auto config = Simulated();
     FailingFactory failing;
     DWORD cookie = 0;
-    ASSERT_EQ(::CoRegisterClassObject(CLSID_ZQObjectTypeValidator, &failing, CLSCTX_INPROC_SERVER,
-                                      REGCLS_MULTIPLEUSE, &cookie),
+    ASSERT_EQ(::CoRegisterClassObject(CLSID_ZQObjectTypeValidator, &failing, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
+                                      &cookie),
               S_OK);
     EXPECT_EQ(Call(&IZQObjectTypeValidator::AddType, config.get(), L"Robot"), E_OUTOFMEMORY);
     EXPECT_EQ(NameVerdict(Check(config.get()).get(), L"R1").hr, E_FAIL) << "still no inner validator";

@@ -19,10 +19,16 @@ TEST_F(ObjectTypeValidators, NamesOnTheWeldCell) {
         {"no accepted type takes any object", {}, L"Bracket_L", 1, {}},
         {"accepted type", {.types = {L"Robot"}}, L"R1", 1, {}},
         {"refused type: the invalid-string text with the name",
-         {.types = {L"Robot"}, .invalidString = L"不合适：%s"}, L"WeldGun_A", 0, L"不合适：WeldGun_A"},
+         {.types = {L"Robot"}, .invalidString = L"不合适：%s"},
+         L"WeldGun_A",
+         0,
+         L"不合适：WeldGun_A"},
         {"refused type without an invalid-string text: empty text", {.types = {L"Robot"}}, L"WeldGun_A", 0, L""},
         {"filters match exactly: a robot is not listed as a device",
-         {.types = {L"Device"}, .invalidString = L"x"}, L"R1", 0, L"x"},
+         {.types = {L"Device"}, .invalidString = L"x"},
+         L"R1",
+         0,
+         L"x"},
         {"ignored type", {.ignored = {L"Gun"}, .invalidString = L"忽略 %s"}, L"WeldGun_A", 0, L"忽略 WeldGun_A"},
         {"ignored type leaves others", {.ignored = {L"Gun"}}, L"R1", 1, {}},
         {"accepted and ignored: ignored wins", {.types = {L"Gun"}, .ignored = {L"Gun"}}, L"WeldGun_B", 0, L""},
@@ -31,7 +37,10 @@ TEST_F(ObjectTypeValidators, NamesOnTheWeldCell) {
         {"empty name, own text with no argument", {.emptyName = L"空 %s 100%%"}, L"", 0, L"空 %s 100%"},
         {"empty name valid", {.emptyNameValid = true}, L"", 1, L""},
         {"invalid-string text is no format: one %s takes the name, the rest stays",
-         {.types = {L"Robot"}, .invalidString = L"%d %n %s %s %x %%"}, L"WeldGun_A", 0, L"%d %n WeldGun_A %s %x %"},
+         {.types = {L"Robot"}, .invalidString = L"%d %n %s %s %x %%"},
+         L"WeldGun_A",
+         0,
+         L"%d %n WeldGun_A %s %x %"},
         {"a name with % in it is never interpreted", {}, L"X%s%n%d", 0, L"对象无效：X%s%n%d "},
     };
     for (const auto& c : cases) {
@@ -93,8 +102,8 @@ TEST_F(ObjectTypeValidators, Objects) {
     const TypeConfig named{.types = {L"Robot"}, .invalidObject = L"%s 不行 %s %d"};
     ExpectVerdict(ObjectVerdict(Configured(CLSID_ZQObjectTypeValidator, named).get(), Ref("gun_1").get()), 0,
                   L"WeldGun_A 不行 WeldGun_A %d", "object-type: name in place");
-    ExpectVerdict(ObjectVerdict(Configured(CLSID_ZQObjectTypeValidator, named).get(), nullptr), 0,
-                  L"%s 不行 %s %d", "object-type: no object, no name");
+    ExpectVerdict(ObjectVerdict(Configured(CLSID_ZQObjectTypeValidator, named).get(), nullptr), 0, L"%s 不行 %s %d",
+                  "object-type: no object, no name");
     ExpectVerdict(ObjectVerdict(Configured(CLSID_ZQUnloadedObjectTypeValidator, named).get(), Ref("gun_1").get()), 0,
                   L"%s 不行 %s %d", "unloaded: text as set");
     const TypeConfig classes{.types = {L"PmRobot"}, .invalidObject = L"%s 不行 %s %d"};
@@ -165,8 +174,8 @@ TEST_F(ObjectTypeValidators, UnloadedObjectsSkipTheAcceptedTypes) {
     EXPECT_EQ(CreateName(unloaded.get(), Ref("wp_3").get()).name, L"WP_003 (unloaded)");
 
     // The ignored types still apply after the waiver.
-    auto ignoring = Configured(CLSID_ZQUnloadedObjectTypeValidator,
-                               {.types = {L"Robot"}, .ignored = {L"WeldLocationOperation"}});
+    auto ignoring =
+        Configured(CLSID_ZQUnloadedObjectTypeValidator, {.types = {L"Robot"}, .ignored = {L"WeldLocationOperation"}});
     ExpectVerdict(ObjectVerdict(ignoring.get(), Ref("wp_3").get()), 0, L"对象类型无效", "waived but ignored");
 
     // Once loaded, the object is held to the accepted types.

@@ -29,7 +29,8 @@ TEST_F(RelationValidators, ConnectedCellDemandsConnectedObjects) {
     ExpectVerdict(NameVerdict(robots.get(), L"R1"), 1, {}, "connected robot");
     ExpectVerdict(ObjectVerdict(robots.get(), Ref("robot_1").get()), 1, {}, "connected robot object");
     ExpectVerdict(NameVerdict(guns.get(), L"WeldGun_A"), 0, L"坏：WeldGun_A", "unconnected gun");
-    ExpectVerdict(ObjectVerdict(guns.get(), Ref("gun_1").get()), 0, L"断开 %s", "unconnected gun object, no replacement");
+    ExpectVerdict(ObjectVerdict(guns.get(), Ref("gun_1").get()), 0, L"断开 %s",
+                  "unconnected gun object, no replacement");
     EXPECT_EQ(CreateObject(guns.get(), L"WeldGun_A").hr, E_FAIL);
     Created made = CreateObject(robots.get(), L"R1");
     EXPECT_EQ(made.hr, S_OK);
@@ -97,13 +98,13 @@ TEST_F(RelationValidators, OperationRelationKinds) {
         const char* id;
         long valid;
     } cases[] = {
-        {"loose_robot", 1}, {"twin_part", 1}, {"db", 1},          {"app_free", 1},   {"app_bound", 0},
-        {"op_cont", 0},     {"op_dev", 0},    {"op_grob", 0},     {"op_pick", 0},    {"op_place", 0},
+        {"loose_robot", 1}, {"twin_part", 1},  {"db", 1},      {"app_free", 1}, {"app_bound", 0},
+        {"op_cont", 0},     {"op_dev", 0},     {"op_grob", 0}, {"op_pick", 0},  {"op_place", 0},
         {"sub_robot", 0},   {"block_part", 0}, {"scope", 0},
     };
     for (const auto& c : cases) {
-        ExpectVerdict(ObjectVerdict(v.get(), Ref(c.id).get()), c.valid,
-                      c.valid ? OutText() : OutText(L"对象无效。"), c.id);
+        ExpectVerdict(ObjectVerdict(v.get(), Ref(c.id).get()), c.valid, c.valid ? OutText() : OutText(L"对象无效。"),
+                      c.id);
     }
     ExpectVerdict(ObjectVerdict(v.get(), TaskRef("loose_robot").get()), 0, L"对象无效。", "task comparable");
     ExpectVerdict(ObjectVerdict(v.get(), nullptr), 0, L"对象无效。", "null object");

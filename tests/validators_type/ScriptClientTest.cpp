@@ -10,8 +10,8 @@ namespace {
 class ScriptClients : public ValidatorTest {};
 
 TEST_F(ScriptClients, ConfiguredThroughIDispatch) {
-    for (const CLSID* clsid : {&CLSID_ZQObjectTypeValidator, &CLSID_ZQUnloadedObjectTypeValidator,
-                               &CLSID_ZQConnectedObjectTypeValidator}) {
+    for (const CLSID* clsid :
+         {&CLSID_ZQObjectTypeValidator, &CLSID_ZQUnloadedObjectTypeValidator, &CLSID_ZQConnectedObjectTypeValidator}) {
         auto dispatch = Make<IDispatch>(*clsid);
         ASSERT_TRUE(dispatch);
         EXPECT_EQ(InvokeByName(dispatch.get(), L"AddType", Args(fw::Bstr(L"Robot"))), S_OK);
@@ -37,22 +37,21 @@ TEST_F(ScriptClients, ConfiguredByAVBScriptClient) {
     ComPtr<IActiveScriptParse> parse;
     ASSERT_EQ(engine->QueryInterface(kIidActiveScriptParse, parse.put_void()), S_OK);
     ASSERT_EQ(parse->InitNew(), S_OK);
-    const wchar_t* code =
-        L"Function MakeValidator(progId)\n"
-        L"  Dim v : Set v = CreateObject(progId)\n"
-        L"  v.AddType \"Robot\"\n"
-        L"  v.AddIgnoreType \"Gun\"\n"
-        L"  v.SetErrorInvalidString \"脚本：%s\"\n"
-        L"  v.SetErrorInvalidObject \"不是机器人\"\n"
-        L"  v.SetErrorEmptyName \"脚本：空\"\n"
-        L"  Set MakeValidator = v\n"
-        L"End Function\n"
-        L"Function UnknownTypeRaises(progId)\n"
-        L"  Dim v : Set v = CreateObject(progId)\n"
-        L"  On Error Resume Next\n"
-        L"  v.AddType \"NoSuchType\"\n"
-        L"  UnknownTypeRaises = (Err.Number <> 0)\n"
-        L"End Function\n";
+    const wchar_t* code = L"Function MakeValidator(progId)\n"
+                          L"  Dim v : Set v = CreateObject(progId)\n"
+                          L"  v.AddType \"Robot\"\n"
+                          L"  v.AddIgnoreType \"Gun\"\n"
+                          L"  v.SetErrorInvalidString \"脚本：%s\"\n"
+                          L"  v.SetErrorInvalidObject \"不是机器人\"\n"
+                          L"  v.SetErrorEmptyName \"脚本：空\"\n"
+                          L"  Set MakeValidator = v\n"
+                          L"End Function\n"
+                          L"Function UnknownTypeRaises(progId)\n"
+                          L"  Dim v : Set v = CreateObject(progId)\n"
+                          L"  On Error Resume Next\n"
+                          L"  v.AddType \"NoSuchType\"\n"
+                          L"  UnknownTypeRaises = (Err.Number <> 0)\n"
+                          L"End Function\n";
     ASSERT_EQ(parse->ParseScriptText(code, nullptr, nullptr, nullptr, 0, 0, 0, nullptr, nullptr), S_OK) << site.errors;
     ASSERT_EQ(engine->SetScriptState(SCRIPTSTATE_CONNECTED), S_OK);
     ComPtr<IDispatch> script;
@@ -67,8 +66,8 @@ TEST_F(ScriptClients, ConfiguredByAVBScriptClient) {
         fw::Variant arg{fw::Bstr(progId)};
         DISPPARAMS params{const_cast<VARIANT*>(&arg.get()), nullptr, 1, 0};
         fw::Variant result;
-        ASSERT_EQ(script->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, result.receive(),
-                                 nullptr, nullptr),
+        ASSERT_EQ(script->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, result.receive(), nullptr,
+                                 nullptr),
                   S_OK)
             << what << " " << site.errors;
         const VARIANT& made = result.get();
@@ -83,8 +82,8 @@ TEST_F(ScriptClients, ConfiguredByAVBScriptClient) {
         LPOLESTR raises[] = {const_cast<LPOLESTR>(L"UnknownTypeRaises")};
         ASSERT_EQ(script->GetIDsOfNames(IID_NULL, raises, 1, LOCALE_USER_DEFAULT, &id), S_OK);
         fw::Variant raised;
-        ASSERT_EQ(script->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, raised.receive(),
-                                 nullptr, nullptr),
+        ASSERT_EQ(script->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, raised.receive(), nullptr,
+                                 nullptr),
                   S_OK);
         EXPECT_EQ(raised.get().vt, VT_BOOL) << what;
         EXPECT_EQ(raised.get().boolVal, VARIANT_TRUE) << what;

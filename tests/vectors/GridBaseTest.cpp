@@ -13,17 +13,14 @@ TEST_F(GridBase, TheNumberSyntaxUnderEachSeparator) {
         bool withLocale, withPoint, integerOnlyWithLocale;
     };
     const Case cases[] = {
-        {".", "", false, false, false},      {".", "-", true, true, true},
-        {".", ".", true, true, false},       {".", "1.2.3", false, false, false},
-        {".", "1e5", false, false, false},   {".", "+1", false, false, false},
-        {".", "--1", false, false, false},   {".", " 1", false, false, false},
-        {".", "1 ", false, false, false},    {".", "-.5", true, true, false},
-        {".", "5.", true, true, false},      {".", "-12", true, true, true},
-        {".", "1.0", true, true, false},     {",", "1,5", true, false, false},
-        {",", "1.5", false, true, false},    {",", ",", true, false, false},
-        {",", "-12", true, true, true},      {",,", "1,,5", true, false, false},
-        {",,", "1,5", false, false, false},  {",,", ",,5", true, false, false},
-        {",,", "1,,5,,", false, false, false}, {",,", "1.5", false, true, false},
+        {".", "", false, false, false},      {".", "-", true, true, true},      {".", ".", true, true, false},
+        {".", "1.2.3", false, false, false}, {".", "1e5", false, false, false}, {".", "+1", false, false, false},
+        {".", "--1", false, false, false},   {".", " 1", false, false, false},  {".", "1 ", false, false, false},
+        {".", "-.5", true, true, false},     {".", "5.", true, true, false},    {".", "-12", true, true, true},
+        {".", "1.0", true, true, false},     {",", "1,5", true, false, false},  {",", "1.5", false, true, false},
+        {",", ",", true, false, false},      {",", "-12", true, true, true},    {",,", "1,,5", true, false, false},
+        {",,", "1,5", false, false, false},  {",,", ",,5", true, false, false}, {",,", "1,,5,,", false, false, false},
+        {",,", "1.5", false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("'") + c.separator + "' " + c.text);
@@ -47,9 +44,12 @@ TEST_F(GridBase, NumberTextIsTheSameWhateverTheCLibrarysLocale) {
         double parsed;  // ParseValue of the shown text
     };
     const Case cases[] = {
-        {".", 1234.5, 2, "1234.50", 1234.5}, {",", 1234.5, 2, "1234,50", 1234.5},
-        {",", 1234.5, -1, "1234,5", 1234.5}, {",,", 1234.5, 2, "1234,,50", 1234.5},
-        {".", 2.0, 0, "2", 2.0},             {",", 0.1, -1, "0,1", 0.1},
+        {".", 1234.5, 2, "1234.50", 1234.5},
+        {",", 1234.5, 2, "1234,50", 1234.5},
+        {",", 1234.5, -1, "1234,5", 1234.5},
+        {",,", 1234.5, 2, "1234,,50", 1234.5},
+        {".", 2.0, 0, "2", 2.0},
+        {",", 0.1, -1, "0,1", 0.1},
         {".", -0.125, 3, "-0.125", -0.125},
     };
     for (const char* cLocale : {"C", "German_Germany.1252"}) {
@@ -73,8 +73,8 @@ TEST_F(GridBase, CleanNumberTextDropsThePrefixAndTheSeparator) {
         const char* clean;
     };
     const Case cases[] = {
-        {",", "X  12,5", "12.5"}, {".", ".", "0"},   {".", "abc", ""},      {".", "-", "-"},
-        {".", "Rx  1R", "1 "},    {",,", "X  3,,25", "3.25"}, {",", "12.5", "12.5"},
+        {",", "X  12,5", "12.5"},   {".", ".", "0"},       {".", "abc", ""}, {".", "-", "-"}, {".", "Rx  1R", "1 "},
+        {",,", "X  3,,25", "3.25"}, {",", "12.5", "12.5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -17,17 +17,16 @@ TEST_F(GridVec1DTest, AScriptSetsTheGridUpThroughItsDualInterface) {
     fw::ComPtr<IActiveScriptParse> parse;
     ASSERT_EQ(engine->QueryInterface(zqtest::kIidActiveScriptParse, parse.put_void()), S_OK);
     ASSERT_EQ(parse->InitNew(), S_OK);
-    const wchar_t* code =
-        L"Function SetUp(grid)\n"
-        L"  grid.initialize 0\n"
-        L"  grid.SetDigitsAfterDecPoint 1\n"
-        L"  grid.setLowerBound 20\n"
-        L"  grid.setUpperBound 30\n"
-        L"  grid.setStepSize 2.5\n"
-        L"  grid.setVal 25.25\n"
-        L"  grid.EnableWindow 1\n"
-        L"  SetUp = TypeName(grid)\n"
-        L"End Function\n";
+    const wchar_t* code = L"Function SetUp(grid)\n"
+                          L"  grid.initialize 0\n"
+                          L"  grid.SetDigitsAfterDecPoint 1\n"
+                          L"  grid.setLowerBound 20\n"
+                          L"  grid.setUpperBound 30\n"
+                          L"  grid.setStepSize 2.5\n"
+                          L"  grid.setVal 25.25\n"
+                          L"  grid.EnableWindow 1\n"
+                          L"  SetUp = TypeName(grid)\n"
+                          L"End Function\n";
     ASSERT_EQ(parse->ParseScriptText(code, nullptr, nullptr, nullptr, 0, 0, 0, nullptr, nullptr), S_OK) << site.errors;
     ASSERT_EQ(engine->SetScriptState(SCRIPTSTATE_CONNECTED), S_OK);
     fw::ComPtr<IDispatch> script;
@@ -42,9 +41,9 @@ TEST_F(GridVec1DTest, AScriptSetsTheGridUpThroughItsDualInterface) {
     arg.pdispVal = dual.get();
     DISPPARAMS params{&arg, nullptr, 1, 0};
     fw::Variant result;
-    ASSERT_EQ(script->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, result.receive(), nullptr,
-                             nullptr),
-              S_OK)
+    ASSERT_EQ(
+        script->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, result.receive(), nullptr, nullptr),
+        S_OK)
         << site.errors;
     EXPECT_EQ(site.errors, "");
     ASSERT_EQ(result.get().vt, VT_BSTR);

@@ -39,11 +39,15 @@ public:
         *ppv = static_cast<IDispatch*>(this);
         return S_OK;
     }
-    STDMETHODIMP GetTypeInfoCount(UINT* n) override { *n = 0; return S_OK; }
+    STDMETHODIMP GetTypeInfoCount(UINT* n) override {
+        *n = 0;
+        return S_OK;
+    }
     STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
     STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
     STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
-        static const char* const names[] = {"", "OnGridChange", "OnGridModify", "OnGridScroll", "setFocus", "", "KillFocus"};
+        static const char* const names[] = {"", "OnGridChange", "OnGridModify", "OnGridScroll", "setFocus",
+                                            "", "KillFocus"};
         if (id == 5) {
             std::vector<UINT> values;
             for (UINT i = params->cArgs; i-- > 0;)

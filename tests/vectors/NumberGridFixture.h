@@ -67,8 +67,7 @@ public:
 inline HINSTANCE LibraryStrings() {
     static HMODULE strings = [] {
         const char* path = std::getenv("ZQ_DLL");
-        return ::LoadLibraryExW(fw::ToWide(path ? path : "ZQControls.dll").c_str(), nullptr,
-                                LOAD_LIBRARY_AS_DATAFILE);
+        return ::LoadLibraryExW(fw::ToWide(path ? path : "ZQControls.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     }();
     return strings;
 }

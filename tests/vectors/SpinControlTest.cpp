@@ -39,8 +39,8 @@ TEST_F(SpinControl, TypingTakesTheUsersSeparatorOnlyAndReadersGetPlainNumbers) {
         const char* shown;  // what the editor keeps, keystroke by keystroke
     };
     const Case cases[] = {
-        {",", "1,5", "1,5"}, {",", "1.5", "15"}, {".", "1.5", "1.5"},
-        {".", "1,5", "15"},  {",,", "1,,5", "1,,5"}, {",", "-,5", "-,5"}, {",", "1,5,", "1,5"},
+        {",", "1,5", "1,5"},    {",", "1.5", "15"},  {".", "1.5", "1.5"},  {".", "1,5", "15"},
+        {",,", "1,,5", "1,,5"}, {",", "-,5", "-,5"}, {",", "1,5,", "1,5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.separator) + " " + c.typed);
@@ -156,8 +156,8 @@ TEST_F(SpinControl, OnlyTheCurrentCellsArrowsLookPressed) {
     HGDIOBJ old = ::SelectObject(dc, bitmap);
     auto corner = [&](ROWCOL row, ROWCOL col) {
         const RECT rect{0, 0, 120, 30};
-        grid->GetRegisteredControl(kZQSpinControlId)->Draw(dc, rect, row, col, grid->LookupStyleRowCol(row, col),
-                                                           &grid->GetStandardStyle());
+        grid->GetRegisteredControl(kZQSpinControlId)
+            ->Draw(dc, rect, row, col, grid->LookupStyleRowCol(row, col), &grid->GetStandardStyle());
         const RECT arrow = Spin()->GetUpArrow()->GetRect();
         return ::GetPixel(dc, arrow.right - 1, arrow.bottom - 1);
     };

@@ -20,13 +20,18 @@ TEST_F(Utilities, RoundToDigitsRoundsHalfAwayFromZeroAndLeavesWhatItCannotRound)
     };
     const double big = 1e300, inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {0.125, 2, 0.13},          {-0.125, 2, -0.13},
-        {0.004, 2, 0.0},           {2.5, 0, 3.0},
-        {3000.1234564, 6, 3000.123456}, {30000000.123, 2, 30000000.12},
+        {0.125, 2, 0.13},
+        {-0.125, 2, -0.13},
+        {0.004, 2, 0.0},
+        {2.5, 0, 3.0},
+        {3000.1234564, 6, 3000.123456},
+        {30000000.123, 2, 30000000.12},
         {1.5, -1, 1.5},
         // Beyond what rounding can change: the value as it was, never NaN.
-        {big, 10, big},            {-big, 10, -big},
-        {1.25, 400, 1.25},         {1e17, 2, 1e17},
+        {big, 10, big},
+        {-big, 10, -big},
+        {1.25, 400, 1.25},
+        {1e17, 2, 1e17},
         {inf, 2, inf},
     };
     for (const Case& c : cases) {
@@ -134,7 +139,7 @@ TEST_F(Utilities, ValidityOfCellTexts) {
         bool invalidNumberMessage;
     };
     const Case cases[] = {
-        {"", 0, false}, {"-", 1, false}, {"-0", 0, true}, {"0", 1, false},
+        {"", 0, false},  {"-", 1, false}, {"-0", 0, true},    {"0", 1, false},
         {"-.", 0, true}, {"x", 0, false}, {"1.2.3", 0, true}, {"-3.5", 1, false},
     };
     MakeGrid();
@@ -180,12 +185,9 @@ TEST_F(Utilities, RangeMessagesByUnitKind) {
         return pattern;
     };
     const Case cases[] = {
-        {0, true, 3, with(range2, {"20.00", "30.00"})},
-        {1, true, -1, with(range2, {"20.00", "30.00"})},
-        {-1, true, 1, with(range, {"20.0", "30.0"})},
-        {-1, false, 1, with(above, {"20.0"})},
-        {-1, false, -1, with(above, {"20"})},
-        {5, true, 2, ""},
+        {0, true, 3, with(range2, {"20.00", "30.00"})}, {1, true, -1, with(range2, {"20.00", "30.00"})},
+        {-1, true, 1, with(range, {"20.0", "30.0"})},   {-1, false, 1, with(above, {"20.0"})},
+        {-1, false, -1, with(above, {"20"})},           {5, true, 2, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -205,7 +207,9 @@ TEST_F(Utilities, RangeMessagesByUnitKind) {
 
 TEST_F(Utilities, DefaultBoundsAndClampingFollowTheKindRecordedBefore) {
     MakeGrid();
-    auto Attribute = [&](WORD id) { return CZQGridBase::ToNumber(grid->LookupStyleRowCol(1, 1).GetUserAttribute(id).GetValue()); };
+    auto Attribute = [&](WORD id) {
+        return CZQGridBase::ToNumber(grid->LookupStyleRowCol(1, 1).GetUserAttribute(id).GetValue());
+    };
     ASSERT_TRUE(hostsimSetOption("lengthFactor", 0.001));
     utilities->SetUnitType(0, 1, 1);  // first call: the limits in display units, unclamped
     EXPECT_DOUBLE_EQ(Attribute(GX_IDS_UA_VALID_MAX), 1e10);

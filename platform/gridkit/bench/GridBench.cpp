@@ -17,7 +17,11 @@ constexpr ROWCOL kCols = 5;
 constexpr int kWidth = 480, kHeight = 360, kGap = 16;  // every window wholly on a 1024 x 768 screen
 
 double Now() {
-    static LARGE_INTEGER freq = [] { LARGE_INTEGER f; ::QueryPerformanceFrequency(&f); return f; }();
+    static LARGE_INTEGER freq = [] {
+        LARGE_INTEGER f;
+        ::QueryPerformanceFrequency(&f);
+        return f;
+    }();
     LARGE_INTEGER t;
     ::QueryPerformanceCounter(&t);
     return double(t.QuadPart) / double(freq.QuadPart);
@@ -84,9 +88,9 @@ double WriteCost(CGXGridWnd& grid, ROWCOL rows) {
 
 // A full paint, as the library's windows get it: invalidate, then paint now.
 struct Paint {
-    double us = 0;        // per paint
-    double paints = 0;    // WM_PAINT per paint asked for: 1 when each one painted
-    double cells = 0;     // cells drawn per paint
+    double us = 0;      // per paint
+    double paints = 0;  // WM_PAINT per paint asked for: 1 when each one painted
+    double cells = 0;   // cells drawn per paint
 };
 template <typename PaintCount>
 Paint PaintCost(HWND wnd, PaintCount paintCount) {
@@ -124,8 +128,9 @@ double AppendCost(CGXGridWnd& grid, ROWCOL rows) {
 // A report-view ListView with the grid's rows, columns, texts and sizes: row
 // numbers in the first column, "v1".."v5" in the others, grid lines.
 HWND MakeListView(HWND parent, const RECT& r, const CGXGridWnd& grid, ROWCOL rows) {
-    HWND lv = ::CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT, r.left, r.top,
-                                r.right - r.left, r.bottom - r.top, parent, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    HWND lv =
+        ::CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT, r.left, r.top, r.right - r.left,
+                          r.bottom - r.top, parent, nullptr, ::GetModuleHandleA(nullptr), nullptr);
     if (!lv) return nullptr;
     ListView_SetExtendedListViewStyle(lv, LVS_EX_GRIDLINES);
     // A small image list as tall as a grid row makes the items as tall as the grid's rows.

@@ -7,8 +7,8 @@
 int main(int argc, char** argv) {
     const UINT showMs = argc > 1 ? UINT(std::atoi(argv[1])) : 4000;
     GXInit(::GetModuleHandleA(nullptr));
-    HWND top = ::CreateWindowExA(0, "STATIC", "Grid kit", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 640, 300,
-                                 nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    HWND top = ::CreateWindowExA(0, "STATIC", "Grid kit", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 640, 300, nullptr,
+                                 nullptr, ::GetModuleHandleA(nullptr), nullptr);
     CGXGridWnd grid;
     if (!top || !grid.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{10, 10, 610, 250}, top, 201)) return 1;
     grid.Initialize();
@@ -18,8 +18,9 @@ int main(int argc, char** argv) {
     const char* heads[] = {"Name", "Kind", "Done", "Locked", "Count"};
     for (ROWCOL c = 1; c <= 5; ++c) grid.SetValueRange(CGXRange(0, c), heads[c - 1]);
     grid.GetParam()->SetLockReadOnly(FALSE);
-    grid.SetStyleRange(CGXRange(1, 2, 30, 2),
-                       CGXStyle().SetControl(GX_IDS_CTRL_COMBOBOX).SetChoiceList("Weld\nGun\nLocation").SetValue("Gun"));
+    grid.SetStyleRange(
+        CGXRange(1, 2, 30, 2),
+        CGXStyle().SetControl(GX_IDS_CTRL_COMBOBOX).SetChoiceList("Weld\nGun\nLocation").SetValue("Gun"));
     grid.SetStyleRange(CGXRange(1, 3, 30, 3), CGXStyle().SetControl(GX_IDS_CTRL_CHECKBOX).SetValue("0"));
     grid.SetStyleRange(CGXRange(1, 4, 30, 4),
                        CGXStyle().SetReadOnly(TRUE).SetInterior(RGB(0xC0, 0xC0, 0xC0)).SetValue("read-only"));
