@@ -23,6 +23,7 @@
 #include "validators/CZQLocationOperationValidator.h"
 #include "validators/CZQGunValidator.h"
 #include "vectors/CZQGridVec1D.h"
+#include "vectors/CZQGridVec3D.h"
 #include "validators/CCoZQOperationRelationValidator.h"
 #include "validators/CZQConnectedObjectTypeValidator.h"
 #include "validators/CZQNewOpTarValidator.h"
@@ -47,7 +48,7 @@ constexpr fw::CreatorFn kNewOpTarCreator = fw::CreatorFor<CZQNewOpTarValidator>;
 // Row order is the order of registration and of class-object look-up.
 fw::ObjectMapEntry g_map[] = {
     /*  0 CZQGridVec1D */ {CLSID_ZQGridVec1D, 103, Aggregatable, fw::CreatorFor<CZQGridVec1D>},
-    /*  1 CZQGridVec3D */ {CLSID_ZQGridVec3D, 106, Aggregatable, nullptr},
+    /*  1 CZQGridVec3D */ {CLSID_ZQGridVec3D, 106, Aggregatable, fw::CreatorFor<CZQGridVec3D>},
     /*  2 CZQNameCombo */ {CLSID_ZQNameCombo, 112, Aggregatable, fw::CreatorFor<CZQNameCombo>},
     /*  3 CZQNameEdit */ {CLSID_ZQNameEdit, 114, Aggregatable, fw::CreatorFor<CZQNameEdit>},
     /*  4 CZQPickControler */ {CLSID_ZQPickControler, 116, Aggregatable, fw::CreatorFor<CZQPickControler>},
