@@ -50,7 +50,6 @@ void FrameHandlerBase::Approve(IUnknown* frame) {
     // Held through the events: a sink typically releases the handler when told.
     fw::ComPtr<IFrameHandler> self(this);
     fw::ComPtr<IUnknown> result(frame ? frame : start_.get());
-    Stop();
     Point(0).ForEachSink<IFrameHandlerEvents>(
         [&](IFrameHandlerEvents* sink) { sink->FrameApproved(AsFrame(result.get())); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The host's interactive frame handlers (circle centre, three points, two points).
-// A started handler runs until a test control approves or cancels it, or it is closed.
+// A started handler runs until a test control cancels it or it is closed; it may approve
+// frames meanwhile, any number of times.
 #include "framework/ComObject.h"
 #include "framework/ConnectionPointContainer.h"
 #include "host.h"
@@ -20,7 +21,7 @@ public:
     // The running handler (not owned), or null.
     static FrameHandlerBase* Running();
     const CLSID& Clsid() const { return clsid_; }
-    // Ends the handler with FrameApproved(frame, or the starting frame when null).
+    // Reports FrameApproved(frame, or the starting frame when null); the handler runs on.
     void Approve(IUnknown* frame);
     // Ends the handler with FrameHandlerCanceled.
     void Cancel();

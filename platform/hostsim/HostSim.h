@@ -62,7 +62,8 @@ HOST_API bool hostsimMoveWorkingFrame(const QFTran3D& location);
 HOST_API bool hostsimSetPersistent(const ApiId& id, bool persistent);
 
 // The running frame handler (the last one given CreateFrameHandler and not yet ended)
-// reports FrameApproved with `frame` (any IZQFrame), or FrameHandlerCanceled.
+// reports FrameApproved with `frame` (any IZQFrame) and runs on, or ends with
+// FrameHandlerCanceled.
 HOST_API bool hostsimApproveFrameHandler(IUnknown* frame);
 HOST_API bool hostsimCancelFrameHandler();
 // The class of the running frame handler; GUID_NULL when none runs.

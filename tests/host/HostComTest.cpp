@@ -384,7 +384,9 @@ TEST_F(Com, FocusHolderGetsPicksUntilTheFocusIsTakenAway) {
     EXPECT_EQ(point->Unadvise(adviseCookie), S_OK);
 }
 
-TEST_F(Com, FrameHandlerApprovesOrCancelsToItsSinks) {
+// A handler runs on after an approval (it may approve again) until it is cancelled or
+// closed, and only then reports FrameHandlerCanceled.
+TEST_F(Com, FrameHandlerApprovesUntilCancelledOrClosed) {
     fw::ComPtr<IFrameHandler> handler;
     ASSERT_EQ(
         ::CoCreateInstance(CLSID_ThreePointsFrameHandler, nullptr, CLSCTX_ALL, IID_IFrameHandler, handler.put_void()),
@@ -404,11 +406,30 @@ TEST_F(Com, FrameHandlerApprovesOrCancelsToItsSinks) {
     ASSERT_TRUE(hostsimApproveFrameHandler(nullptr));
     ASSERT_EQ(sink->approved.size(), 1u);
     EXPECT_TRUE(fw::SameObject(sink->approved[0], start.get()));
-    EXPECT_FALSE(hostsimCancelFrameHandler());  // it ended with the approval
+    EXPECT_EQ(sink->canceled, 0);
+    EXPECT_EQ(hostsimRunningFrameHandler(), CLSID_ThreePointsFrameHandler);
+    EXPECT_EQ(handler->CreateFrameHandler(app.get(), nullptr), E_UNEXPECTED);  // still running
 
-    ASSERT_EQ(handler->CreateFrameHandler(app.get(), nullptr), S_OK);
-    ASSERT_EQ(handler->CloseFrameHandler(), S_OK);
+    fw::ComPtr<ITApiObj> other;
+    ASSERT_EQ(::CoCreateInstance(CLSID_TApiObj, nullptr, CLSCTX_INPROC_SERVER, IID_ITApiObj, other.put_void()), S_OK);
+    ASSERT_TRUE(hostsimApproveFrameHandler(other.get()));
+    ASSERT_EQ(sink->approved.size(), 2u);
+    EXPECT_TRUE(fw::SameObject(sink->approved[1], other.get()));
+    ASSERT_TRUE(hostsimCancelFrameHandler());
     EXPECT_EQ(sink->canceled, 1);
+    EXPECT_EQ(hostsimRunningFrameHandler(), GUID_NULL);
+    EXPECT_FALSE(hostsimCancelFrameHandler());  // ended: nothing to cancel
+    EXPECT_FALSE(hostsimApproveFrameHandler(nullptr));
+
+    // Closing after an approval ends it the same way.
+    ASSERT_EQ(handler->CreateFrameHandler(app.get(), nullptr), S_OK);
+    ASSERT_TRUE(hostsimApproveFrameHandler(other.get()));
+    ASSERT_EQ(handler->CloseFrameHandler(), S_OK);
+    EXPECT_EQ(sink->approved.size(), 3u);
+    EXPECT_EQ(sink->canceled, 2);
+    EXPECT_EQ(hostsimRunningFrameHandler(), GUID_NULL);
+    ASSERT_EQ(handler->CloseFrameHandler(), S_OK);  // closing an ended handler reports nothing
+    EXPECT_EQ(sink->canceled, 2);
     EXPECT_EQ(point->Unadvise(cookie), S_OK);
 }
 
