@@ -53,6 +53,7 @@ DemoForm::DemoForm(std::vector<SceneObject> objects, bool logToStdout)
 DemoForm::~DemoForm() {
     m_combos.reset();
     m_nameList.reset();
+    m_vector.reset();
     m_edit.reset();
     m_vec.reset();
     for (Placed* placed : {&m_nameEdit, &m_length}) {
@@ -76,7 +77,7 @@ HRESULT DemoForm::Place(const wchar_t* clsid, RECT where, const IID& events, std
 }
 
 HRESULT DemoForm::Create(IHBXApplication* app, std::string& error) {
-    DialogTemplate t(DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 500, 210);
+    DialogTemplate t(DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 500, 232);
     t.Item(kStaticAtom, kNameLabel, SS_LEFT, 7, 9, 50, 10);
     t.Item(kStaticAtom, kLengthLabel, SS_LEFT, 7, 27, 52, 10);
     t.Item(kStaticAtom, kViewerLabel, SS_LEFT, 7, 52, 150, 10);
@@ -139,7 +140,13 @@ HRESULT DemoForm::Create(IHBXApplication* app, std::string& error) {
     m_combos = std::make_unique<DemoCombos>(form, *m_log);
     FW_RETURN_IF_FAILED(m_combos->Create(app, 250, 7, error));
     m_nameList = std::make_unique<NameListDemo>(*m_log);
-    return m_nameList->Create(form, DialogUnits(form, RECT{375, 7, 493, 117}), app, error);
+    FW_RETURN_IF_FAILED(m_nameList->Create(form, DialogUnits(form, RECT{375, 7, 493, 117}), app, error));
+    // The three-value grid under the log pane, its buttons under "pick".
+    m_vector = std::make_unique<VectorDemo>(*m_log, [this] {
+        const LRESULT index = ::SendDlgItemMessageA(m_form.get(), kViewerList, LB_GETCURSEL, 0, 0);
+        return index >= 0 && size_t(index) < m_objects.size() ? m_objects[size_t(index)].id : std::string();
+    });
+    return m_vector->Create(form, m_font.get(), app, 210, 185, 81, error);
 }
 
 HWND DemoForm::GridOf(const Placed& placed) {
@@ -277,6 +284,7 @@ INT_PTR CALLBACK DemoForm::DialogProc(HWND hwnd, UINT message, WPARAM wp, LPARAM
     if (!self) return FALSE;
     switch (message) {
     case WM_COMMAND:
+        if (self->m_vector && fw::GuardedOr(false, [&] { return self->m_vector->OnCommand(wp); })) return TRUE;
         if (LOWORD(wp) == kPickButton && HIWORD(wp) == BN_CLICKED) {
             fw::GuardedOr(0, [&] {
                 self->OnPickButton();

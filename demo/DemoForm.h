@@ -12,6 +12,7 @@
 #include "DemoCombos.h"
 #include "EventLog.h"
 #include "NameListDemo.h"
+#include "VectorDemo.h"
 #include "HostApi.h"
 #include "SceneObjects.h"
 #include "ZQControls.h"
@@ -34,6 +35,7 @@ public:
     NameListDemo& NameList() { return *m_nameList; }
     EventLog& Log() { return *m_log; }
     DemoCombos& Combos() { return *m_combos; }
+    VectorDemo& Vector() { return *m_vector; }
 
     // What a user does, for the scripted scenario.
     void FocusNameEdit();
@@ -78,5 +80,6 @@ private:
     fw::ComPtr<IZQGridVec1D> m_vec;
     std::unique_ptr<EventLog> m_log;
     std::unique_ptr<NameListDemo> m_nameList;
+    std::unique_ptr<VectorDemo> m_vector;
     std::unique_ptr<DemoCombos> m_combos;
 };

@@ -121,6 +121,7 @@ int Run(const Options& options) {
         RunLengthScenario(form, false);
         form.NameList().RunScenario(false);
         form.Combos().RunScenario();
+        form.Vector().RunScenario();
         break;
     case Options::Mode::Screenshot:
         // The combos and the list's rows, then the length's range message, which the form is

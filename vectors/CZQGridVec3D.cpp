@@ -71,7 +71,7 @@ std::optional<LRESULT> CZQGridVec3D::OnInitDialog(WPARAM, LPARAM) {
     m_utilities.SetGrid(m_pWnd.get());
     m_utilities.RegisterSpinControl(true);
     (void)::CoCreateInstance(CLSID_HostOptions, nullptr, CLSCTX_INPROC_SERVER, IID_IHostOptions, m_pOptions.put_void());
-    RegisterWorkingFrameObserver();
+    (void)m_observer.Register(this, CZQWorkingFrameRegistration::kFrameComboPrefix, WindowHandle(), false);
     if (!appGetWorkingFrameLocation(m_workingFrame)) m_workingFrame = QFTran3D();
     return FALSE;  // handled here alone; the container gives the focus
 }
@@ -88,7 +88,7 @@ std::optional<LRESULT> CZQGridVec3D::OnLButtonDown(WPARAM, LPARAM) {
 
 std::optional<LRESULT> CZQGridVec3D::OnDestroy(WPARAM, LPARAM) {
     (void)restoreSelection();
-    RemoveWorkingFrameObserver();
+    (void)m_observer.Remove();  // one the host keeps no longer reaches this control
     // The text window is a child of the host's dialog: it goes with this control's window.
     m_pErrorWnd.reset();
     return 0;
@@ -462,7 +462,3 @@ void CZQGridVec3D::OnWorkingFrameChanged() {
     }
     m_workingFrame = moved;
 }
-
-void CZQGridVec3D::RegisterWorkingFrameObserver() {}
-
-void CZQGridVec3D::RemoveWorkingFrameObserver() {}

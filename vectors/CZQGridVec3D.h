@@ -18,6 +18,7 @@
 #include "common/CZQPickSinkDispatch.h"
 #include "framework/CompositeControl.h"
 #include "framework/Dispatch.h"
+#include "frames/CZQWorkingFrameRegistration.h"
 #include "naming/CZQPickConnection.h"
 #include "vectors/CZQGridVecUtilities.h"
 
@@ -124,8 +125,6 @@ private:
     bool ToShown(QFVec3D& v);
     // The vector a pick gives; false when none can be had.
     bool PickedVector(IHBXSelectionInfo* info, QFVec3D& v);
-    void RegisterWorkingFrameObserver();
-    void RemoveWorkingFrameObserver();
     void Fire_Pick(IHBXSelectionInfo* pInfo) { Point(1).FireEvent(11, static_cast<IUnknown*>(pInfo)); }
     void Fire_KillFocus() { Point(1).FireEvent(12); }
 
@@ -138,6 +137,7 @@ private:
     std::unique_ptr<CLSQTextWindow> m_pErrorWnd;
     long m_bEnabled = TRUE;
     QFTran3D m_workingFrame;
+    CZQWorkingFrameRegistration m_observer;
     long m_bRelative = TRUE;
     long m_bExact = FALSE;
 };

@@ -34,6 +34,38 @@ TEST_F(GridVec3DTest, RelativeModeShowsTheVectorInTheWorkingFrameAndSpeaksAbsolu
     ExpectNear(Values(), {1.234, -2, 3});
 }
 
+TEST_F(GridVec3DTest, TheAbsoluteVectorStaysWhileTheWorkingFrameMoves) {
+    struct Case {
+        const char* name;
+        long type, relative;
+        QFVec3D set;
+        std::array<std::string, 3> shownAfter;  // after the moves to kAt100, then kTurned
+    };
+    const QFTran3D at120(120, 0, 0, 0, 0, 0);
+    for (const Case& c : {Case{"length", 0, 1, {150, 0, 0}, {"0.00", "-50.00", "0.00"}},
+                          Case{"angle", 1, 1, {0, 0, 30 * kDegree}, {"0.00", "0.00", "-60.00"}},
+                          Case{"absolute length", 0, 0, {150, 0, 0}, {"150.00", "0.00", "0.00"}}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(hostsimMoveWorkingFrame(QFTran3D()));
+        ASSERT_EQ(vec->initializeEx(c.type, c.relative), S_OK);
+        ASSERT_EQ(vec->setXYZ(c.set.x, c.set.y, c.set.z), S_OK);
+        for (const QFTran3D& frame : {kAt100, at120, kTurned}) {
+            ASSERT_TRUE(hostsimMoveWorkingFrame(frame));
+            ExpectNear(Values(), c.set);
+        }
+        EXPECT_EQ(ShownXYZ(), c.shownAfter);
+    }
+    // The frame one move at a time: 50 at 100, 30 at 120.
+    ASSERT_TRUE(hostsimMoveWorkingFrame(QFTran3D()));
+    ASSERT_EQ(vec->initializeEx(0, 1), S_OK);
+    ASSERT_EQ(vec->setXYZ(150, 0, 0), S_OK);
+    ASSERT_TRUE(hostsimMoveWorkingFrame(kAt100));
+    EXPECT_EQ(ShownXYZ()[0], "50.00");
+    ASSERT_TRUE(hostsimMoveWorkingFrame(at120));
+    EXPECT_EQ(ShownXYZ()[0], "30.00");
+    ExpectNear(Values(), {150, 0, 0});
+}
+
 TEST_F(GridVec3DTest, OneComponentSetInATurnedFrameKeepsTheOtherTwo) {
     ASSERT_TRUE(hostsimMoveWorkingFrame(kTurned));
     ASSERT_EQ(vec->initialize(0), S_OK);
