@@ -10,6 +10,7 @@
 #include "HostObjectModel.h"
 #include "HostServices.h"
 #include "HostSim.h"
+#include "HostTestScene.h"
 #include "framework/UniqueAny.h"
 #include "frames/CZQWorkingFrameRegistration.h"
 
@@ -42,13 +43,10 @@ struct Control {
     CZQWorkingFrameRegistration registration;
 };
 
-class WorkingFrameObserver : public ::testing::Test {
+class WorkingFrameObserver : public WeldCell {
 protected:
     void SetUp() override {
-        const char* source = std::getenv("ZQ_SOURCE");
-        const std::string path = std::string(source ? source : ".") + "\\scenes\\weld-cell.json";
-        std::string error;
-        ASSERT_TRUE(hostsimLoadScene(std::wstring(path.begin(), path.end()), error)) << error;
+        WeldCell::SetUp();
         hostsimClearFailures();
         ASSERT_TRUE(appGetGlobalFrame(frame));
     }

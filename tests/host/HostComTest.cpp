@@ -8,6 +8,7 @@
 #include "framework/ComObject.h"
 #include "framework/Connection.h"
 #include "HostApi.h"
+#include "FrameSink.h"
 #include "HostTestScene.h"
 
 namespace {
@@ -53,24 +54,6 @@ public:
     }
     std::vector<ApiId> picked;
     int takenAway = 0;
-};
-
-class FrameSink : public fw::ObjectRoot, public IFrameHandlerEvents {
-public:
-    using Interfaces = fw::InterfaceTable<fw::Iface<IFrameHandlerEvents>>;
-    STDMETHODIMP GetTypeInfoCount(UINT* n) override { return *n = 0, S_OK; }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-        return E_NOTIMPL;
-    }
-    STDMETHODIMP FrameApproved(IZQFrame* frame) override {
-        approved.push_back(reinterpret_cast<IUnknown*>(frame));
-        return S_OK;
-    }
-    STDMETHODIMP FrameHandlerCanceled() override { return ++canceled, S_OK; }
-    std::vector<IUnknown*> approved;
-    int canceled = 0;
 };
 
 // A sink of both event interfaces that logs its name per call and may act during one.
