@@ -24,6 +24,7 @@
 #include "support/HeldKey.h"
 #include "support/PressButton.h"
 #include "support/PumpMessages.h"
+#include "vectors/NumberGridFixture.h"
 
 namespace {
 
@@ -213,6 +214,31 @@ TEST_F(LocatorDialogTest, AnInvalidEditDisablesOkAndItsEndRestoresTheParentsValu
     EXPECT_NEAR(t.y, 200, 1e-9);
     EXPECT_NEAR(t.z, 300, 1e-9);
     EXPECT_NEAR(a.y, 20 * kDegree, 1e-9);
+}
+
+TEST_F(LocatorDialogTest, ASpinStepWritesOnlyOverAValidText) {
+    Open();
+    grid->SetValue(5.126, 1, 1);  // as the spin control writes, display units
+    EXPECT_EQ(CellText(1, 1), "5.13");
+    TypeInto(1, 2, "-0");
+    const std::string typed = dialog->Utilities().GetCellText(1, 2);
+    grid->SetValue(7, 1, 2);
+    EXPECT_EQ(dialog->Utilities().GetCellText(1, 2), typed);
+    EXPECT_NE(CellText(1, 2), "7.00");
+}
+
+TEST_F(LocatorDialogTest, TheUsersDecimalCommaIsShownAndRead) {
+    vectors::SeparatorScope comma(",");
+    Open();
+    dialog->SetValues({12.5, 0, 0}, {0, 0, 0});
+    EXPECT_EQ(CellText(1, 1), "12,50");
+    TypeInto(1, 2, "3,25");
+    QFVec3D t, a;
+    dialog->GetValues(t, a);
+    EXPECT_NEAR(t.x, 12.5, 1e-9);
+    EXPECT_NEAR(t.y, 3.25, 1e-9);
+    Tab();  // the end of the edit shows it rounded and formatted
+    EXPECT_EQ(CellText(1, 2), "3,25");
 }
 
 TEST_F(LocatorDialogTest, LettersAreRefusedAsTypedAndReportNothing) {
