@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/ControlSite.h"
+#include "framework/DialogAnswer.h"
 #include "framework/DialogTemplate.h"
 #include "framework/Himetric.h"
 #include "framework/Hresult.h"
@@ -109,25 +110,6 @@ bool IsSelfOrDescendant(HWND ancestor, HWND window) {
     return window && (window == ancestor || ::IsChild(ancestor, window));
 }
 
-// Dialog procedures answer these messages in their return value, all others in DWLP_MSGRESULT.
-bool AnswersDirectly(UINT message) {
-    switch (message) {
-    case WM_INITDIALOG:
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-    case WM_COMPAREITEM:
-    case WM_VKEYTOITEM:
-    case WM_CHARTOITEM:
-    case WM_QUERYDRAGICON: return true;
-    default: return false;
-    }
-}
-
 }  // namespace
 
 CompositeControlBase::CompositeControlBase(const CLSID& clsid, UINT dialogId, std::initializer_list<const IID*> points)
@@ -205,10 +187,7 @@ INT_PTR CALLBACK CompositeControlBase::DialogProc(HWND hwnd, UINT message, WPARA
         self->m_hWnd = nullptr;
         self->m_focusChild = nullptr;
     }
-    if (!result) return FALSE;
-    if (AnswersDirectly(message)) return static_cast<INT_PTR>(*result);
-    ::SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, *result);
-    return TRUE;
+    return AnswerDialogMessage(hwnd, message, result);
 }
 
 // A control that takes the focus, by a click into it (WM_MOUSEACTIVATE, which a child's
