@@ -6,6 +6,7 @@
 #include "framework/ModuleState.h"
 #include "resources/resource.h"
 #include "vectors/CZQGridWnd1D.h"
+#include "vectors/VectorMessage.h"
 
 namespace {
 
@@ -87,26 +88,9 @@ void CZQGridVec1D::Layout() {
     grid->SetColWidth(1, 1, inner.right - inner.left);
 }
 
-void CZQGridVec1D::PlaceErrorWindow() {
-    if (!m_pErrorWnd || !WindowHandle()) return;
-    RECT r{};
-    GetControlRectInDialog(&r, WindowHandle());
-    m_pErrorWnd->PlaceWindow(POINT{r.left, r.bottom});
-}
+void CZQGridVec1D::PlaceErrorWindow() { PlaceVectorMessage(m_pErrorWnd.get(), WindowHandle()); }
 
-void CZQGridVec1D::ShowMessage() {
-    std::string message;
-    if (m_pErrorWnd) {
-        if (m_utilities.GetMessage(message)) {
-            m_pErrorWnd->SetText(message.c_str());
-            PlaceErrorWindow();
-            m_pErrorWnd->ShowWindow(SW_SHOWNA);
-        } else {
-            m_pErrorWnd->ShowWindow(SW_HIDE);
-        }
-    }
-    m_utilities.ClearMessage();
-}
+void CZQGridVec1D::ShowMessage() { ShowVectorMessage(m_pErrorWnd.get(), m_utilities, WindowHandle()); }
 
 void CZQGridVec1D::HideMessage() {
     if (m_pErrorWnd) m_pErrorWnd->ShowWindow(SW_HIDE);

@@ -8,6 +8,7 @@
 #include "framework/ModuleState.h"
 #include "resources/resource.h"
 #include "vectors/CZQGridWnd3D.h"
+#include "vectors/VectorMessage.h"
 
 namespace {
 
@@ -134,26 +135,9 @@ void CZQGridVec3D::Layout() {
     grid->SetColWidth(1, 3, width / 3);
 }
 
-void CZQGridVec3D::PlaceErrorWindow() {
-    if (!m_pErrorWnd || !WindowHandle()) return;
-    RECT r{};
-    GetControlRectInDialog(&r, WindowHandle());
-    m_pErrorWnd->PlaceWindow(POINT{r.left, r.bottom});
-}
+void CZQGridVec3D::PlaceErrorWindow() { PlaceVectorMessage(m_pErrorWnd.get(), WindowHandle()); }
 
-void CZQGridVec3D::ShowMessage() {
-    std::string message;
-    if (m_pErrorWnd) {
-        if (m_utilities.GetMessage(message)) {
-            m_pErrorWnd->SetText(message.c_str());
-            PlaceErrorWindow();
-            m_pErrorWnd->ShowWindow(SW_SHOWNA);
-        } else {
-            m_pErrorWnd->ShowWindow(SW_HIDE);
-        }
-    }
-    m_utilities.ClearMessage();
-}
+void CZQGridVec3D::ShowMessage() { ShowVectorMessage(m_pErrorWnd.get(), m_utilities, WindowHandle()); }
 
 void CZQGridVec3D::HideMessage() {
     if (m_pErrorWnd) m_pErrorWnd->ShowWindow(SW_HIDE);
