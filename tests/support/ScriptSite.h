@@ -6,7 +6,10 @@
 #include <string>
 
 #include "framework/Bstr.h"
+#include "framework/ComPtr.h"
+#include "framework/Variant.h"
 #include "framework/GuidLiteral.h"
+#include "framework/Hresult.h"
 #include "support/StaticObject.h"
 
 namespace zqtest {
@@ -33,6 +36,42 @@ public:
     STDMETHODIMP OnEnterScript() override { return S_OK; }
     STDMETHODIMP OnLeaveScript() override { return S_OK; }
     std::string errors;
+};
+
+// A VBScript engine in this process: the code parsed and connected once, then its functions
+// called with one argument each. Script errors are collected in `site.errors`.
+class InProcessScript {
+public:
+    HRESULT Start(const wchar_t* code) {
+        CLSID vbscript{};
+        FW_RETURN_IF_FAILED(::CLSIDFromProgID(L"VBScript", &vbscript));
+        FW_RETURN_IF_FAILED(
+            ::CoCreateInstance(vbscript, nullptr, CLSCTX_INPROC_SERVER, IID_IActiveScript, m_engine.put_void()));
+        FW_RETURN_IF_FAILED(m_engine->SetScriptSite(&site));
+        fw::ComPtr<IActiveScriptParse> parse;
+        FW_RETURN_IF_FAILED(m_engine->QueryInterface(kIidActiveScriptParse, parse.put_void()));
+        FW_RETURN_IF_FAILED(parse->InitNew());
+        FW_RETURN_IF_FAILED(parse->ParseScriptText(code, nullptr, nullptr, nullptr, 0, 0, 0, nullptr, nullptr));
+        FW_RETURN_IF_FAILED(m_engine->SetScriptState(SCRIPTSTATE_CONNECTED));
+        return m_engine->GetScriptDispatch(nullptr, m_script.put());
+    }
+    // The script's function `name` called with `arg`; its answer in `result`.
+    HRESULT Call(const wchar_t* name, const VARIANT& arg, fw::Variant& result) {
+        FW_RETURN_HR_IF_NULL(E_UNEXPECTED, m_script);
+        DISPID id = DISPID_UNKNOWN;
+        LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+        FW_RETURN_IF_FAILED(m_script->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id));
+        DISPPARAMS params{const_cast<VARIANT*>(&arg), nullptr, 1, 0};
+        return m_script->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, result.receive(), nullptr,
+                                nullptr);
+    }
+    HRESULT Close() { return m_engine ? m_engine->Close() : S_FALSE; }
+
+    ScriptSite site;
+
+private:
+    fw::ComPtr<IActiveScript> m_engine;
+    fw::ComPtr<IDispatch> m_script;
 };
 
 }  // namespace zqtest

@@ -28,15 +28,6 @@ TEST_F(ScriptClients, ConfiguredThroughIDispatch) {
 }
 
 TEST_F(ScriptClients, ConfiguredByAVBScriptClient) {
-    CLSID vbscript{};
-    ASSERT_EQ(::CLSIDFromProgID(L"VBScript", &vbscript), S_OK);
-    ComPtr<IActiveScript> engine;
-    ASSERT_EQ(::CoCreateInstance(vbscript, nullptr, CLSCTX_INPROC_SERVER, IID_IActiveScript, engine.put_void()), S_OK);
-    ScriptSite site;
-    ASSERT_EQ(engine->SetScriptSite(&site), S_OK);
-    ComPtr<IActiveScriptParse> parse;
-    ASSERT_EQ(engine->QueryInterface(kIidActiveScriptParse, parse.put_void()), S_OK);
-    ASSERT_EQ(parse->InitNew(), S_OK);
     const wchar_t* code = L"Function MakeValidator(progId)\n"
                           L"  Dim v : Set v = CreateObject(progId)\n"
                           L"  v.AddType \"Robot\"\n"
@@ -52,24 +43,15 @@ TEST_F(ScriptClients, ConfiguredByAVBScriptClient) {
                           L"  v.AddType \"NoSuchType\"\n"
                           L"  UnknownTypeRaises = (Err.Number <> 0)\n"
                           L"End Function\n";
-    ASSERT_EQ(parse->ParseScriptText(code, nullptr, nullptr, nullptr, 0, 0, 0, nullptr, nullptr), S_OK) << site.errors;
-    ASSERT_EQ(engine->SetScriptState(SCRIPTSTATE_CONNECTED), S_OK);
-    ComPtr<IDispatch> script;
-    ASSERT_EQ(engine->GetScriptDispatch(nullptr, script.put()), S_OK);
+    InProcessScript script;
+    ASSERT_EQ(script.Start(code), S_OK) << script.site.errors;
 
     for (const wchar_t* progId : {L"ZQControls.ZQObjectTypeValidator", L"ZQControls.ZQUnloadedObjectTypeValida.1",
                                   L"ZQControls.ZQConnectedObjectTypeValidator"}) {
         const std::string what = fw::Bstr(progId).ToNarrow();
-        DISPID id = DISPID_UNKNOWN;
-        LPOLESTR name[] = {const_cast<LPOLESTR>(L"MakeValidator")};
-        ASSERT_EQ(script->GetIDsOfNames(IID_NULL, name, 1, LOCALE_USER_DEFAULT, &id), S_OK);
-        fw::Variant arg{fw::Bstr(progId)};
-        DISPPARAMS params{const_cast<VARIANT*>(&arg.get()), nullptr, 1, 0};
+        const fw::Variant arg{fw::Bstr(progId)};
         fw::Variant result;
-        ASSERT_EQ(script->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, result.receive(), nullptr,
-                                 nullptr),
-                  S_OK)
-            << what << " " << site.errors;
+        ASSERT_EQ(script.Call(L"MakeValidator", arg.get(), result), S_OK) << what << " " << script.site.errors;
         const VARIANT& made = result.get();
         ASSERT_EQ(made.vt, VT_DISPATCH) << what;
         ComPtr<IZQTypeValidator> v;
@@ -79,16 +61,12 @@ TEST_F(ScriptClients, ConfiguredByAVBScriptClient) {
         ExpectVerdict(NameVerdict(v.get(), L""), 0, L"脚本：空", what + ": empty-name text");
         ExpectVerdict(ObjectVerdict(v.get(), Ref("part_1").get()), 0, L"不是机器人", what + ": refused object");
 
-        LPOLESTR raises[] = {const_cast<LPOLESTR>(L"UnknownTypeRaises")};
-        ASSERT_EQ(script->GetIDsOfNames(IID_NULL, raises, 1, LOCALE_USER_DEFAULT, &id), S_OK);
         fw::Variant raised;
-        ASSERT_EQ(script->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, raised.receive(), nullptr,
-                                 nullptr),
-                  S_OK);
+        ASSERT_EQ(script.Call(L"UnknownTypeRaises", arg.get(), raised), S_OK);
         EXPECT_EQ(raised.get().vt, VT_BOOL) << what;
         EXPECT_EQ(raised.get().boolVal, VARIANT_TRUE) << what;
     }
-    EXPECT_EQ(engine->Close(), S_OK);
+    EXPECT_EQ(script.Close(), S_OK);
 }
 
 }  // namespace
