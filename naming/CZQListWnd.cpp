@@ -9,6 +9,7 @@
 #include "naming/CZQNameList.h"
 #include "resources/resource.h"
 #include "validators/ValidatorText.h"
+#include "common/CellColours.h"
 
 namespace {
 
@@ -16,9 +17,7 @@ const UINT kAgentMessage = ::RegisterWindowMessageA("WR_ST_SVC_MSG_STR");
 constexpr WORD kAcceptedAttribute = 117;  // "TRUE" or "FALSE": the row's text was accepted
 constexpr char kAccepted[] = "TRUE";
 constexpr char kRefused[] = "FALSE";
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kRefusedRed = RGB(255, 0, 0);
-constexpr COLORREF kDisabledGrey = RGB(192, 192, 192);
 // The grid's base colour until the rows are first recoloured.
 constexpr COLORREF kStartBackground = RGB(250, 250, 250);
 constexpr UINT kMoveFlags = GX_SCROLLINVIEW | GX_SMART;

@@ -7,11 +7,10 @@
 #include "naming/CZQEditWnd.h"
 #include "naming/NameControlUtils.h"
 #include "resources/resource.h"
+#include "common/CellColours.h"
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kDisabledGrey = RGB(192, 192, 192);
 const CGXRange kCell(1, 1);
 
 }  // namespace

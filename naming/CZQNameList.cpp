@@ -10,10 +10,7 @@
 #include "framework/ModuleState.h"
 #include "naming/CZQListWnd.h"
 #include "resources/resource.h"
-
-namespace {
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-}  // namespace
+#include "common/CellColours.h"
 
 CZQNameList::CZQNameList()
     // The list's own events first: the framework takes the first point as the default source.

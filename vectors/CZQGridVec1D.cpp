@@ -7,11 +7,10 @@
 #include "resources/resource.h"
 #include "vectors/CZQGridWnd1D.h"
 #include "vectors/VectorMessage.h"
+#include "common/CellColours.h"
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kDisabledGrey = RGB(192, 192, 192);
 const CGXRange kCell(1, 1);
 
 }  // namespace

@@ -9,11 +9,10 @@
 #include "resources/resource.h"
 #include "vectors/CZQGridWnd3D.h"
 #include "vectors/VectorMessage.h"
+#include "common/CellColours.h"
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kDisabledGrey = RGB(192, 192, 192);
 const CGXRange kCells(1, 1, 1, 3);
 
 bool IsColumn(long col) { return col >= 1 && col <= 3; }

@@ -18,6 +18,20 @@ bool WorkingFrame(QFTran3D& w) {
     return true;
 }
 
+// `location` (a frame or a point) taken into or out of the working frame's coordinates.
+template <class Location>
+bool ThroughWorkingFrame(const char* op, const Location& location, Location& out, bool intoWorkingFrame) {
+    return HostCallOf(
+        op,
+        [&] {
+            QFTran3D w;
+            if (!WorkingFrame(w)) return false;
+            out = intoWorkingFrame ? w.inverse() * location : w * location;
+            return true;
+        },
+        location);
+}
+
 // The union of the boxes of `id` and everything below it that `pass` accepts.
 template <class Pass>
 bool BoxOf(const ApiId& id, Pass&& pass, QFVec3D& low, QFVec3D& high) {
@@ -171,51 +185,20 @@ bool appGetWorkingFrameLocation(QFVec3D& origin) {
 }
 
 bool appGetLocationRelativeToWorkingFrame(const QFTran3D& absolute, QFTran3D& relative) {
-    return HostCallOf(
-        "appGetLocationRelativeToWorkingFrame",
-        [&] {
-            QFTran3D w;
-            if (!WorkingFrame(w)) return false;
-            relative = w.inverse() * absolute;
-            return true;
-        },
-        absolute);
+    return ThroughWorkingFrame("appGetLocationRelativeToWorkingFrame", absolute, relative, true);
 }
 
 bool appGetLocationRelativeToWorkingFrame(const QFVec3D& absolute, QFVec3D& relative) {
-    return HostCallOf(
-        "appGetLocationRelativeToWorkingFrame(vector)",
-        [&] {
-            QFTran3D w;
-            if (!WorkingFrame(w)) return false;
-            relative = w.inverse() * absolute;
-            return true;
-        },
-        absolute);
+    return ThroughWorkingFrame("appGetLocationRelativeToWorkingFrame(vector)", absolute, relative, true);
 }
 
 bool appGetAbsoluteLocationFromRelativeToWorkingFrameLocation(const QFTran3D& relative, QFTran3D& absolute) {
-    return HostCallOf(
-        "appGetAbsoluteLocationFromRelativeToWorkingFrameLocation",
-        [&] {
-            QFTran3D w;
-            if (!WorkingFrame(w)) return false;
-            absolute = w * relative;
-            return true;
-        },
-        relative);
+    return ThroughWorkingFrame("appGetAbsoluteLocationFromRelativeToWorkingFrameLocation", relative, absolute, false);
 }
 
 bool appGetAbsoluteLocationFromRelativeToWorkingFrameLocation(const QFVec3D& relative, QFVec3D& absolute) {
-    return HostCallOf(
-        "appGetAbsoluteLocationFromRelativeToWorkingFrameLocation(vector)",
-        [&] {
-            QFTran3D w;
-            if (!WorkingFrame(w)) return false;
-            absolute = w * relative;
-            return true;
-        },
-        relative);
+    return ThroughWorkingFrame("appGetAbsoluteLocationFromRelativeToWorkingFrameLocation(vector)", relative, absolute,
+                               false);
 }
 
 bool appGetGlobalFrame(ApiId& frame) {
