@@ -1,29 +1,10 @@
 // Every command through the real message and the shared block, against a grid window of the
 // library's kind: what each reads and writes, and what a malformed request leaves alone.
 #include <chrono>
-#include <fstream>
-#include <sstream>
 
 #include "AgentSupport.h"
 
 using namespace agenttest;
-
-namespace {
-
-std::string TempPath(const char* name) {
-    char dir[MAX_PATH] = "";
-    ::GetTempPathA(MAX_PATH, dir);
-    return std::string(dir) + name;
-}
-
-std::string FileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-}  // namespace
 
 class AgentCommands : public AgentFixture {};
 
@@ -147,11 +128,11 @@ TEST_F(AgentCommands, DumpLandsWhereTheToolAsks) {
     const std::string path = TempPath("zq-agent-dump.txt");
     ::DeleteFileA(path.c_str());
     EXPECT_EQ(Send(1, Text(path)), 0);
-    EXPECT_EQ(FileBytes(path), "Max_Value\t#2\r\nGun 1\t12\r\na_b\t\r\nfixed\ta b\r\n");
+    EXPECT_EQ(ReadAll(path), "Max_Value\t#2\r\nGun 1\t12\r\na_b\t\r\nfixed\ta b\r\n");
     // Emptied and written again.
     grid.SetRowCount(0);
     EXPECT_EQ(Send(1, Text(path)), 0);
-    EXPECT_EQ(FileBytes(path), "Max_Value\t#2\r\n");
+    EXPECT_EQ(ReadAll(path), "Max_Value\t#2\r\n");
     ::DeleteFileA(path.c_str());
 
     EXPECT_EQ(Send(1, Text(TempPath("no-such-dir\\dump.txt"))), -1);

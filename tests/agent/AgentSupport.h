@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <span>
 #include <string>
 #include <vector>
@@ -42,6 +44,20 @@ inline Bytes Record(uint32_t row, uint32_t col, const std::string& text) {
 }
 // A whole block of one byte, no NUL anywhere.
 inline Bytes Filled(char c) { return Bytes(CZQAgentClient::kBlockSize, std::byte(c)); }
+
+// A file of that name in the temporary directory.
+inline std::string TempPath(const char* name) {
+    char dir[MAX_PATH] = "";
+    ::GetTempPathA(MAX_PATH, dir);
+    return std::string(dir) + name;
+}
+
+inline std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 // A control without a class name of its own.
 class NamelessControl : public CGXControl {

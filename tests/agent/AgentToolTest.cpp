@@ -2,8 +2,6 @@
 // its requests into the shared block, sends the message and prints what comes back.
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "../host/HostTestScene.h"
 #include "AgentSupport.h"
@@ -18,19 +16,6 @@ std::string Hex(HWND wnd) {
     char text[32];
     std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(uintptr_t(wnd)));
     return text;
-}
-
-std::string TempPath(const char* name) {
-    char dir[MAX_PATH] = "";
-    ::GetTempPathA(MAX_PATH, dir);
-    return std::string(dir) + name;
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // Runs the tool with `arguments`, answering its messages meanwhile; its output without CRs.
