@@ -23,8 +23,6 @@ void CWRAgentSvc::Init() {
     m_hMapping.reset(::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
                                           DWORD(CWRAgentRequest::kBlockSize), kBlockName));
     if (m_hMapping) {
-        // The whole block and no less: a shorter mapping of that name (made by the tool)
-        // fails here rather than giving a view that ends inside the block.
         m_pBlock.reset(::MapViewOfFile(m_hMapping.get(), FILE_MAP_WRITE, 0, 0, CWRAgentRequest::kBlockSize));
         if (m_pBlock) m_bInitialised = true;
         else m_hMapping.reset();

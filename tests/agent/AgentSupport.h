@@ -71,7 +71,7 @@ inline constexpr WORD kNamelessControl = 900;
 
 // Three rows and two columns under headers "Max Value" and an empty one; cell (3,1) is
 // read-only; cell (2,2) has a nameless control.
-class AgentFixture : public ::testing::Test {
+class AgentGridFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(GXInit(::GetModuleHandleA(nullptr)));
@@ -93,9 +93,22 @@ protected:
         grid.SetStyleRange(CGXRange(2, 2), CGXStyle().SetControl(kNamelessControl).SetInterior(RGB(1, 2, 3)));
         grid.SetStyleRange(CGXRange(3, 1), CGXStyle().SetValue("fixed").SetReadOnly(TRUE));
         grid.GetParam()->SetLockReadOnly(TRUE);
-        ASSERT_TRUE(agent.IsReady());
     }
     void TearDown() override { m_top.reset(); }
+
+    AgentGrid grid;
+
+private:
+    fw::UniqueWindow m_top;
+};
+
+// The grid and the tool's side of the shared block.
+class AgentFixture : public AgentGridFixture {
+protected:
+    void SetUp() override {
+        AgentGridFixture::SetUp();
+        ASSERT_TRUE(agent.IsReady());
+    }
 
     LRESULT Send(WPARAM command, const Bytes& input = {}) {
         LRESULT result = 0;
@@ -108,11 +121,7 @@ protected:
         return Bytes(block.begin(), block.end());
     }
 
-    AgentGrid grid;
     CZQAgentClient agent;
-
-private:
-    fw::UniqueWindow m_top;
 };
 
 }  // namespace agenttest
