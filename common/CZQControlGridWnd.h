@@ -5,6 +5,7 @@
 // through TabOutOfControl rather than through the dialog manager.
 #include <windows.h>
 
+#include "common/CWRAgentSvc.h"
 #include "framework/ModuleState.h"
 
 template <class Grid>
@@ -12,8 +13,7 @@ class CZQControlGridWnd : public Grid {
 public:
     bool ProcessWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
         fw::ModuleState state;
-        static const UINT agentMessage = ::RegisterWindowMessageA("WR_ST_SVC_MSG_STR");
-        if (msg == agentMessage) {
+        if (msg == CWRAgentSvc::Message()) {
             result = OnAgentServiceMessage(wParam, lParam);
             return true;
         }
@@ -31,6 +31,6 @@ protected:
     bool IsInside(HWND window) const {
         return window && (window == this->GridWnd() || ::IsChild(this->GridWnd(), window));
     }
-    // The test-automation agent's message; the agent service answers nothing yet.
-    LRESULT OnAgentServiceMessage(WPARAM, LPARAM) { return 0; }
+    // The test-automation agent's message: the command in wParam runs against this grid.
+    LRESULT OnAgentServiceMessage(WPARAM wParam, LPARAM) { return CWRAgentSvc::Instance().Execute(wParam, this); }
 };

@@ -6,7 +6,6 @@
 #include "gridkit/CGXComboBox.h"
 
 namespace {
-const UINT kAgentMessage = ::RegisterWindowMessageA("WR_ST_SVC_MSG_STR");
 constexpr UINT kModifyMessage = WM_USER + 101;
 }  // namespace
 
@@ -45,23 +44,12 @@ void CZQComboWnd::DeleteString(int index) {
 bool CZQComboWnd::ProcessWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     // Every hook below runs from here: they load the library's strings and make its windows.
     fw::ModuleState state;
-    if (msg == kAgentMessage) {
-        result = OnAgentServiceMessage(wParam, lParam);
-        return true;
-    }
     if (msg == kModifyMessage) {
         OnModifyCell(1, 1);
         result = 0;
         return true;
     }
-    return CGXGridWnd::ProcessWindowMessage(msg, wParam, lParam, result);
-}
-
-UINT CZQComboWnd::GetDlgCode(const MSG* msg) const {
-    // Tab leaves the control through TabOutOfControl, not through the dialog manager.
-    UINT code = CGXGridWnd::GetDlgCode(msg);
-    if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_TAB) code |= DLGC_WANTTAB;
-    return code;
+    return CZQControlGridWnd::ProcessWindowMessage(msg, wParam, lParam, result);
 }
 
 BOOL CZQComboWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -123,10 +111,6 @@ BOOL CZQComboWnd::OnEndEditing(ROWCOL, ROWCOL) {
 }
 
 BOOL CZQComboWnd::OnLButtonClickedRowCol(ROWCOL, ROWCOL, UINT, POINT) { return TRUE; }
-
-bool CZQComboWnd::IsInside(HWND window) const {
-    return window && (window == GridWnd() || ::IsChild(GridWnd(), window));
-}
 
 void CZQComboWnd::OnGridSetFocus(HWND oldWnd) {
     // The focus coming back from the combo box or its edit field is no new focus.

@@ -5,11 +5,12 @@
 // that a subclass hands to its owning control.
 #include <string>
 
+#include "common/CZQControlGridWnd.h"
 #include "gridkit/CGXGridWnd.h"
 
 class CGXComboBox;
 
-class CZQComboWnd : public CGXGridWnd {
+class CZQComboWnd : public CZQControlGridWnd<CGXGridWnd> {
 public:
     CZQComboWnd() = default;
 
@@ -20,7 +21,6 @@ public:
     void DeleteString(int index);
 
     bool ProcessWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
-    UINT GetDlgCode(const MSG* msg) const override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL Undo() override { return FALSE; }  // the cell has no undo
     BOOL ProcessKeys(HWND sender, UINT nMessage, UINT nChar, UINT nRepCnt = 1, UINT nFlags = 0) override;
@@ -44,16 +44,11 @@ protected:
 
     // The combo box control of cell (1,1); null before Initialize.
     CGXComboBox* ComboControl();
-    // The grid itself or a window inside it (the combo box and its edit field).
-    bool IsInside(HWND window) const;
 
     // An edit change that leaves the whole non-empty value selected is also a modification.
     bool m_bNotifyEditChange = false;
 
 private:
-    // The test-automation agent's message; the agent service answers nothing yet.
-    LRESULT OnAgentServiceMessage(WPARAM, LPARAM) { return 0; }
-
     // Set only while the kit handles a list choice that OnSelChange already reported: the
     // kit's modification for that same change is not a typed one.
     bool m_bSelChangePending = false;

@@ -13,7 +13,6 @@
 
 namespace {
 
-const UINT kAgentMessage = ::RegisterWindowMessageA("WR_ST_SVC_MSG_STR");
 constexpr WORD kAcceptedAttribute = 117;  // "TRUE" or "FALSE": the row's text was accepted
 constexpr char kAccepted[] = "TRUE";
 constexpr char kRefused[] = "FALSE";
@@ -60,10 +59,6 @@ void CZQListWnd::WriteUnlocked(Write&& write) {
 bool CZQListWnd::ProcessWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     // Every hook below runs from here: they load the library's strings and make its windows.
     fw::ModuleState state;
-    if (msg == kAgentMessage) {
-        result = OnAgentServiceMessage(wParam, lParam);
-        return true;
-    }
     switch (msg) {
     case WM_SETFOCUS:
         // The list starts its pick mode from clicks and from its host, not from the focus.
@@ -72,14 +67,7 @@ bool CZQListWnd::ProcessWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LR
     case WM_LBUTTONDOWN: m_pOwner->setFocus(); break;
     default: break;
     }
-    return CGXGridWnd::ProcessWindowMessage(msg, wParam, lParam, result);
-}
-
-UINT CZQListWnd::GetDlgCode(const MSG* msg) const {
-    // Tab leaves the control through TabOutOfControl, not through the dialog manager.
-    UINT code = CGXGridWnd::GetDlgCode(msg);
-    if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_TAB) code |= DLGC_WANTTAB;
-    return code;
+    return CZQControlGridWnd::ProcessWindowMessage(msg, wParam, lParam, result);
 }
 
 // ---------------------------------------------------------------- rows

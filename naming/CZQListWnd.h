@@ -6,12 +6,13 @@
 #include <string>
 
 #include "HostApi.h"
+#include "common/CZQControlGridWnd.h"
 #include "framework/ComPtr.h"
 #include "gridkit/CGXGridWnd.h"
 
 class CZQNameList;
 
-class CZQListWnd : public CGXGridWnd {
+class CZQListWnd : public CZQControlGridWnd<CGXGridWnd> {
 public:
     explicit CZQListWnd(CZQNameList* owner) : m_pOwner(owner) {}
 
@@ -21,7 +22,6 @@ public:
     void FitColumn();
 
     bool ProcessWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
-    UINT GetDlgCode(const MSG* msg) const override;
 
     BOOL ProcessKeys(HWND sender, UINT nMessage, UINT nChar, UINT nRepCnt = 1, UINT nFlags = 0) override;
     void OnModifyCell(ROWCOL row, ROWCOL col) override;
@@ -68,8 +68,6 @@ private:
     bool IsObjectInList(IMORBComparable* object, const std::string& name, ROWCOL skipRow);
     void DeleteSelectedRows();
     void DeleteCurrentRow();
-    // The test-automation agent's message; the agent service answers nothing yet.
-    LRESULT OnAgentServiceMessage(WPARAM, LPARAM) { return 0; }
 
     CZQNameList* m_pOwner;  // not owned
     std::string m_strLastText;

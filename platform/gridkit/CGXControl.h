@@ -16,8 +16,10 @@ public:
     CGXControl& operator=(const CGXControl&) = delete;
 
     CGXGridCore* Grid() const { return m_pGrid; }
-    // The class name reported to the test-automation agent.
-    virtual const char* GetControlClass() const { return "CGXControl"; }
+    // The name of the control's class as the test-automation agent reports it; each kit
+    // control class names itself, a derived class inherits its base's name unless it names
+    // itself too. Null: the control has no class name (the abstract base).
+    virtual const char* GetControlClass() const { return nullptr; }
 
     // Binds the control to a cell (the current cell); does not open an editor.
     virtual void Init(ROWCOL row, ROWCOL col);

@@ -101,6 +101,9 @@ public:
     CGXProperties* GetProperties() { return m_param.GetProperties(); }
     CGXGridParam* GetParam() { return &m_param; }
     const CGXGridParam* GetParam() const { return &m_param; }
+    // The name of the grid's sheet tab; a grid without tabs keeps it empty.
+    const std::string& GetTabName() const { return m_strTabName; }
+    void SetTabName(const std::string& name) { m_strTabName = name; }
     // A read-only grid refuses every user change.
     void SetReadOnly(BOOL on) { m_bReadOnly = on != FALSE; }
     BOOL IsReadOnly() const { return m_bReadOnly; }
@@ -324,6 +327,7 @@ private:
     bool m_bAutoScroll = true;
     bool m_bLockUpdate = false;
     bool m_bReadOnly = false;
+    std::string m_strTabName;
     bool m_bInitialized = false;
     int m_nInLeave = 0;  // > 0 while the end-of-edit and leave hooks run
 

@@ -10,7 +10,7 @@
 // for what they leave alone:
 //
 //   bool ProcessWindowMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result) override {
-//       if (msg == s_agentMsg) { result = OnAgent(w, l); return true; }
+//       if (msg == WM_LBUTTONDOWN) { ... }
 //       return CGXGridWnd::ProcessWindowMessage(msg, w, l, result);
 //   }
 #include "framework/MessageMap.h"
