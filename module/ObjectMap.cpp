@@ -8,6 +8,7 @@
 #include "frames/CCoZQSelfFrame.h"
 #include "frames/CCoZQSelfRelativeFrame.h"
 #include "frames/CCoZQWorkingFrame.h"
+#include "frames/CZQFrameEdit.h"
 #include "multilist/CZQColumnParams.h"
 #include "multilist/CZQColumnParamsCollection.h"
 #include "multilist/CZQMultiListDescription.h"
@@ -61,7 +62,7 @@ fw::ObjectMapEntry g_map[] = {
     /* 10 CCoZQCreateFrame */ {CLSID_CoZQCreateFrame, 125, NotAggregatable, fw::CreatorFor<CCoZQCreateFrame>},
     /* 11 CZQMirvexValidator */ {CLSID_ZQMirvexValidator, 126, NotAggregatable, fw::CreatorFor<CZQMirvexValidator>},
     /* 12 CZQNameList */ {CLSID_ZQNameList, 128, NotAggregatable, fw::CreatorFor<CZQNameList>},
-    /* 13 CZQFrameEdit */ {CLSID_ZQFrameEdit, 131, NotAggregatable, nullptr},
+    /* 13 CZQFrameEdit */ {CLSID_ZQFrameEdit, 131, NotAggregatable, fw::CreatorFor<CZQFrameEdit>},
     /* 14 CZQNewMirvexObjValidator */
     {CLSID_ZQNewMirvexObjValidator, 133, NotAggregatable, fw::CreatorFor<CZQNewMirvexObjValidator>},
     /* 15 CCoZQSelfRelativeFrame */
