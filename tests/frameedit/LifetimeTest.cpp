@@ -2,13 +2,20 @@
 // reference go, a control never placed, a dialog window that cannot be made, a validator
 // given before the control was placed.
 #include "FrameEditSupport.h"
-#include "support/CanUnloadNow.h"
+#include "support/Counted.h"
 #include "support/MenuAnswer.h"
 
 namespace frameedit {
 namespace {
 
 using nameedit::FakeValidator;
+
+// Advised on a control's events: the control's last release lets go of it (refs 0).
+struct ReleaseProbe {
+    zqtest::Counted<zqtest::RecordingSink> sink{DIID__IZQFrameEditEvents, kEvents};
+    explicit ReleaseProbe(IUnknown* control) { EXPECT_EQ(sink.Advise(control), S_OK); }
+    bool Released() const { return sink.refs == 0; }
+};
 
 fw::ComPtr<IZQFrameEdit> MadeAlone() {
     fw::ComPtr<IZQFrameEdit> alone;
@@ -60,13 +67,12 @@ TEST_F(FrameEditTest, TeardownWithARunningHandlerLeavesNothingInTheHost) {
     }
     ASSERT_NE(hostsimRunningFrameHandler(), GUID_NULL);
 
-    recorder.reset();
+    const ReleaseProbe probe(edit.get());
     Remove();
     EXPECT_EQ(hostsimRunningFrameHandler(), GUID_NULL);
     EXPECT_FALSE(Observed("part_1", observerId));
     EXPECT_FALSE(Observed("wf", workingFrameId));
-    app.reset();
-    EXPECT_EQ(zqtest::CanUnloadNow(L"ZQControls.dll"), S_OK);  // the control reached its final release
+    EXPECT_TRUE(probe.Released());  // the control reached its final release
 }
 
 TEST_F(FrameEditTest, AControlThatLostItsWindowObservesNothingAnyMore) {
@@ -82,6 +88,7 @@ TEST_F(FrameEditTest, AControlThatLostItsWindowObservesNothingAnyMore) {
 TEST_F(FrameEditTest, AControlNeverPlacedLetsGoOfTheObjectItObserved) {
     fw::ComPtr<IZQFrameEdit> alone = MadeAlone();
     ASSERT_TRUE(alone);
+    const ReleaseProbe probe(alone.get());
     ASSERT_EQ(alone->SetFrame(SelfFrameOn("gun_1").get()), S_OK);
     const std::string observerId = LastObserverId();
     ASSERT_TRUE(Observed("gun_1", observerId));
@@ -89,14 +96,11 @@ TEST_F(FrameEditTest, AControlNeverPlacedLetsGoOfTheObjectItObserved) {
     alone.reset();
     EXPECT_FALSE(Observed("gun_1", observerId));
     ASSERT_TRUE(hostsimChangeObject(ApiId("gun_1")));  // reaches no freed observer
-
-    recorder.reset();
-    Remove();
-    app.reset();
-    EXPECT_EQ(zqtest::CanUnloadNow(L"ZQControls.dll"), S_OK);
+    EXPECT_TRUE(probe.Released());
 }
 
 TEST_F(FrameEditTest, ADialogWindowThatCannotBeMadeLeavesNothingOpen) {
+    const ReleaseProbe probe(edit.get());
     {
         DialogsRefused refused;
         ASSERT_TRUE(refused.active());
@@ -113,10 +117,8 @@ TEST_F(FrameEditTest, ADialogWindowThatCannotBeMadeLeavesNothingOpen) {
     ClickToggle();
     zqtest::PumpMessages();
 
-    recorder.reset();
     Remove();
-    app.reset();
-    EXPECT_EQ(zqtest::CanUnloadNow(L"ZQControls.dll"), S_OK);  // no dialog object left behind
+    EXPECT_TRUE(probe.Released());  // no dialog left behind holds the control
 }
 
 TEST_F(FrameEditTest, AValidatorGivenBeforeTheControlWasPlacedStays) {
