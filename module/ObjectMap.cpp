@@ -8,6 +8,7 @@
 #include "frames/CCoZQSelfFrame.h"
 #include "frames/CCoZQSelfRelativeFrame.h"
 #include "frames/CCoZQWorkingFrame.h"
+#include "frames/CZQFrameCombo.h"
 #include "frames/CZQFrameEdit.h"
 #include "multilist/CZQColumnParams.h"
 #include "multilist/CZQColumnParamsCollection.h"
@@ -53,7 +54,7 @@ fw::ObjectMapEntry g_map[] = {
     /*  2 CZQNameCombo */ {CLSID_ZQNameCombo, 112, Aggregatable, fw::CreatorFor<CZQNameCombo>},
     /*  3 CZQNameEdit */ {CLSID_ZQNameEdit, 114, Aggregatable, fw::CreatorFor<CZQNameEdit>},
     /*  4 CZQPickControler */ {CLSID_ZQPickControler, 116, Aggregatable, fw::CreatorFor<CZQPickControler>},
-    /*  5 CZQFrameCombo */ {CLSID_ZQFrameCombo, 118, NotAggregatable, nullptr},
+    /*  5 CZQFrameCombo */ {CLSID_ZQFrameCombo, 118, NotAggregatable, fw::CreatorFor<CZQFrameCombo>},
     /*  6 CCoZQWorkingFrame */ {CLSID_CoZQWorkingFrame, 120, NotAggregatable, fw::CreatorFor<CCoZQWorkingFrame>},
     /*  7 CCoZQSelfFrame */ {CLSID_CoZQSelfFrame, 122, NotAggregatable, fw::CreatorFor<CCoZQSelfFrame>},
     /*  8 CCoZQGeometricCenterFrame */

@@ -1,8 +1,8 @@
 // The frame edit's locator dialog: opened by the toggle below it, typed into, flipped,
 // cancelled and confirmed, relative to the working frame or not.
-#include "FrameEditSupport.h"
+#include "FrameControlSupport.h"
 
-namespace frameedit {
+namespace framecontrols {
 namespace {
 
 class LocatorTest : public FrameEditTest {
@@ -130,4 +130,4 @@ TEST_F(LocatorTest, ASinkThatEmptiesTheCellWhileTheDialogReportsClosesItSafely) 
 }
 
 }  // namespace
-}  // namespace frameedit
+}  // namespace framecontrols

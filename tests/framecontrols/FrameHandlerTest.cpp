@@ -1,10 +1,10 @@
 // The frame edit's frame-creation menu, answered by keys, and the host frame handlers it
 // starts: approving, cancelling, one at a time, with the host's application.
-#include "FrameEditSupport.h"
+#include "FrameControlSupport.h"
 #include "framework/GuidLiteral.h"
 #include "support/MenuAnswer.h"
 
-namespace frameedit {
+namespace framecontrols {
 namespace {
 
 const GUID kThreePoints = fw::Guid("{4DB0FB9B-4BB2-4201-BBE0-02EC1F647DF4}");
@@ -110,4 +110,4 @@ TEST_F(FrameHandlerTest, APickOrTheOptionsButtonEndsARunningHandler) {
 }
 
 }  // namespace
-}  // namespace frameedit
+}  // namespace framecontrols

@@ -1,5 +1,5 @@
 #pragma once
-// The frame edit in a real container (atl.dll's AtlAxWin) on the weld cell: the control
+// The frame controls in a real container (atl.dll's AtlAxWin) on the weld cell: the control
 // comes from the registry and the DLL's class factory; its events reach a real COM sink
 // that records them in order, each ValidFrame with the frame's translation.
 #include <gtest/gtest.h>
@@ -23,14 +23,15 @@
 #include "framework/TextConv.h"
 #include "host/HostTestScene.h"
 #include "nameedit/NameEditSupport.h"
+#include "support/Counted.h"
 #include "support/PressButton.h"
 #include "support/PumpMessages.h"
 #include "support/RecordingSink.h"
 
-namespace frameedit {
+namespace framecontrols {
 
 inline constexpr wchar_t kFrameEditClsid[] = L"{10306269-0FB4-11D4-A4B7-00104B17FDD6}";
-inline constexpr int kGridItem = 209, kToggleItem = 212, kOptionsItem = 222;
+inline constexpr wchar_t kFrameComboClsid[] = L"{DB53B25B-A8B9-11D3-A492-00104B17FDD6}";
 inline constexpr int kLocatorGrid = 214, kLocatorFlip = 221;
 inline constexpr DISPID kProcessKeys = 6;
 inline const std::string kFrameText = "\xD7\xF8\xB1\xEA\xCF\xB5";  // "坐标系" in code page 936
@@ -57,8 +58,23 @@ inline std::string FrameText(const VARIANT& v) {
 }
 
 inline constexpr zqtest::EventName kEvents[] = {
-    {1, "ValidFrame"}, {2, "InvalidFrame"}, {3, "KillFocus"},
-    {4, "setFocus"},   {5, "Picked"},       {kProcessKeys, "ProcessKeys"},
+    {1, "ValidFrame"}, {2, "InvalidFrame"},           {3, "KillFocus"},  {4, "setFocus"},
+    {5, "Picked"},     {kProcessKeys, "ProcessKeys"}, {7, "ListChoice"}, {8, "FrameHandlerDialogClosed"},
+};
+
+struct EditTraits {
+    using Interface = IZQFrameEdit;
+    static constexpr const wchar_t* clsid = kFrameEditClsid;
+    static constexpr int gridItem = 209, toggleItem = 212, optionsItem = 222;
+    static const IID& Iid() { return IID_IZQFrameEdit; }
+    static const IID& Events() { return DIID__IZQFrameEditEvents; }
+};
+struct ComboTraits {
+    using Interface = IZQFrameCombo;
+    static constexpr const wchar_t* clsid = kFrameComboClsid;
+    static constexpr int gridItem = 206, toggleItem = 215, optionsItem = 219;
+    static const IID& Iid() { return IID_IZQFrameCombo; }
+    static const IID& Events() { return DIID__IZQFrameComboEvents; }
 };
 
 // The frame's object id ("" for a frame on no object or no frame).
@@ -97,8 +113,18 @@ inline std::string WorkingFrameObserverId(HWND control) {
     return "WorkingFrameChangedInCZQFrameEdit" + std::to_string(static_cast<int>(reinterpret_cast<INT_PTR>(control)));
 }
 
-// A frame edit in a frame of its own (80 x 20 unless told), events recorded.
-class FrameEditTest : public WeldCell {
+// Advised on a control's events: the control's last release lets go of it (refs 0).
+struct ReleaseProbe {
+    zqtest::Counted<zqtest::RecordingSink> sink;
+    ReleaseProbe(IUnknown* control, const IID& events) : sink(events, kEvents) {
+        EXPECT_EQ(sink.Advise(control), S_OK);
+    }
+    bool Released() const { return sink.refs == 0; }
+};
+
+// A frame control in a frame of its own, events recorded.
+template <class Traits>
+class FrameControlTest : public WeldCell {
 protected:
     static void SetUpTestSuite() { ::OleInitialize(nullptr); }
 
@@ -106,7 +132,7 @@ protected:
         WeldCell::SetUp();
         hostsimClearFailures();
         ASSERT_EQ(hostsimGetApplication(app.put()), S_OK);
-        Place(std::make_unique<AxHost>(kFrameEditClsid, nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+        Place(std::make_unique<AxHost>(Traits::clsid, nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                        RECT{10, 10, 10 + kWidth, 10 + kHeight}));
     }
     void TearDown() override {
@@ -122,14 +148,14 @@ protected:
         Bind(host->control.get());
     }
     void Bind(IUnknown* control) {
-        ASSERT_EQ(control->QueryInterface(IID_IZQFrameEdit, edit.put_void()), S_OK);
+        ASSERT_EQ(control->QueryInterface(Traits::Iid(), edit.put_void()), S_OK);
         dialog = WindowOf(control);
         ASSERT_TRUE(dialog);
         grid = ::GetDlgItem(dialog, kGridItem);
         toggle = ::GetDlgItem(dialog, kToggleItem);
         options = ::GetDlgItem(dialog, kOptionsItem);
         ASSERT_TRUE(grid && toggle && options);
-        ASSERT_EQ(fw::MakeObject<zqtest::RecordingSink>(recorder, DIID__IZQFrameEditEvents, kEvents, FrameText), S_OK);
+        ASSERT_EQ(fw::MakeObject<zqtest::RecordingSink>(recorder, Traits::Events(), kEvents, FrameText), S_OK);
         ASSERT_EQ(recorder->Advise(control), S_OK);
     }
     void Remove() {
@@ -181,11 +207,17 @@ protected:
         Type(text);
     }
 
+    static constexpr int kGridItem = Traits::gridItem, kToggleItem = Traits::toggleItem,
+                         kOptionsItem = Traits::optionsItem;
+
     fw::ComPtr<IHBXApplication> app;
     std::unique_ptr<AxHost> host;
-    fw::ComPtr<IZQFrameEdit> edit;
+    fw::ComPtr<typename Traits::Interface> edit;  // the control
     HWND dialog = nullptr, grid = nullptr, toggle = nullptr, options = nullptr;
     fw::ObjectPtr<zqtest::RecordingSink> recorder;
 };
 
-}  // namespace frameedit
+using FrameEditTest = FrameControlTest<EditTraits>;
+using FrameComboTest = FrameControlTest<ComboTraits>;
+
+}  // namespace framecontrols

@@ -1,21 +1,13 @@
 // The frame edit's lifetime: what it leaves in the host when its window and its last
 // reference go, a control never placed, a dialog window that cannot be made, a validator
 // given before the control was placed.
-#include "FrameEditSupport.h"
-#include "support/Counted.h"
+#include "FrameControlSupport.h"
 #include "support/MenuAnswer.h"
 
-namespace frameedit {
+namespace framecontrols {
 namespace {
 
 using nameedit::FakeValidator;
-
-// Advised on a control's events: the control's last release lets go of it (refs 0).
-struct ReleaseProbe {
-    zqtest::Counted<zqtest::RecordingSink> sink{DIID__IZQFrameEditEvents, kEvents};
-    explicit ReleaseProbe(IUnknown* control) { EXPECT_EQ(sink.Advise(control), S_OK); }
-    bool Released() const { return sink.refs == 0; }
-};
 
 fw::ComPtr<IZQFrameEdit> MadeAlone() {
     fw::ComPtr<IZQFrameEdit> alone;
@@ -67,7 +59,7 @@ TEST_F(FrameEditTest, TeardownWithARunningHandlerLeavesNothingInTheHost) {
     }
     ASSERT_NE(hostsimRunningFrameHandler(), GUID_NULL);
 
-    const ReleaseProbe probe(edit.get());
+    const ReleaseProbe probe(edit.get(), DIID__IZQFrameEditEvents);
     Remove();
     EXPECT_EQ(hostsimRunningFrameHandler(), GUID_NULL);
     EXPECT_FALSE(Observed("part_1", observerId));
@@ -88,7 +80,7 @@ TEST_F(FrameEditTest, AControlThatLostItsWindowObservesNothingAnyMore) {
 TEST_F(FrameEditTest, AControlNeverPlacedLetsGoOfTheObjectItObserved) {
     fw::ComPtr<IZQFrameEdit> alone = MadeAlone();
     ASSERT_TRUE(alone);
-    const ReleaseProbe probe(alone.get());
+    const ReleaseProbe probe(alone.get(), DIID__IZQFrameEditEvents);
     ASSERT_EQ(alone->SetFrame(SelfFrameOn("gun_1").get()), S_OK);
     const std::string observerId = LastObserverId();
     ASSERT_TRUE(Observed("gun_1", observerId));
@@ -100,7 +92,7 @@ TEST_F(FrameEditTest, AControlNeverPlacedLetsGoOfTheObjectItObserved) {
 }
 
 TEST_F(FrameEditTest, ADialogWindowThatCannotBeMadeLeavesNothingOpen) {
-    const ReleaseProbe probe(edit.get());
+    const ReleaseProbe probe(edit.get(), DIID__IZQFrameEditEvents);
     {
         DialogsRefused refused;
         ASSERT_TRUE(refused.active());
@@ -140,4 +132,4 @@ TEST_F(FrameEditTest, AValidatorGivenBeforeTheControlWasPlacedStays) {
 }
 
 }  // namespace
-}  // namespace frameedit
+}  // namespace framecontrols

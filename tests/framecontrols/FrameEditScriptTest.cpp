@@ -1,10 +1,10 @@
 // A script client in this process drives a hosted frame edit through its dual interface
 // and hands it a frame made by ProgID, while C++ reads the value back.
-#include "FrameEditSupport.h"
+#include "FrameControlSupport.h"
 #include "framework/Variant.h"
 #include "support/ScriptSite.h"
 
-namespace frameedit {
+namespace framecontrols {
 namespace {
 
 TEST_F(FrameEditTest, AScriptTypesANameSwitchesToAbsoluteValuesAndHandsInAFrame) {
@@ -41,4 +41,4 @@ TEST_F(FrameEditTest, AScriptTypesANameSwitchesToAbsoluteValuesAndHandsInAFrame)
 }
 
 }  // namespace
-}  // namespace frameedit
+}  // namespace framecontrols

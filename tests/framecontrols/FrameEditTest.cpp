@@ -1,8 +1,8 @@
 // The frame edit's value: typed names through its validator, SetFrame, SetObject, picks
 // with and without graphic information, enabling, the layout and the observed object.
-#include "FrameEditSupport.h"
+#include "FrameControlSupport.h"
 
-namespace frameedit {
+namespace framecontrols {
 namespace {
 
 using nameedit::FakeValidator;
@@ -267,4 +267,4 @@ TEST_F(FrameEditTest, NullOutPointersAreRefused) {
 }
 
 }  // namespace
-}  // namespace frameedit
+}  // namespace framecontrols
