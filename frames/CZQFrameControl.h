@@ -178,6 +178,10 @@ private:
     HRESULT OpenDialog();
     void ShowPickColour();
     void ResetColour();
+    // The pick colour on, and the pick controller listening for this control.
+    void ActivatePicking();
+    // Dispid 8, where the control has it; the changed flag is cleared either way.
+    void FireDialogClosed();
     void AdviseFrameHandler();
     // A running handler is let go without reporting back to this control.
     void EndFrameHandler();

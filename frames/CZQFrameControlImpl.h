@@ -530,12 +530,17 @@ void CZQFrameControl<T, IFace>::ResetColour() {
 }
 
 template <class T, class IFace>
+void CZQFrameControl<T, IFace>::ActivatePicking() {
+    ShowPickColour();
+    if (m_pick.Advise() == S_OK && m_pick.Controler()) (void)m_pick.Controler()->activate(m_pApp.get());
+}
+
+template <class T, class IFace>
 STDMETHODIMP CZQFrameControl<T, IFace>::setFocus() {
     return fw::ComCall([&]() -> HRESULT {
         if (m_pApp && !m_bReadOnly) {
             static_cast<T&>(*this).FocusCell();
-            ShowPickColour();
-            if (m_pick.Advise() == S_OK && m_pick.Controler()) (void)m_pick.Controler()->activate(m_pApp.get());
+            ActivatePicking();
         }
         ApplyCommandPickLevel();
         return S_OK;
@@ -664,10 +669,7 @@ STDMETHODIMP CZQFrameControl<T, IFace>::FrameHandlerCanceled() {
         m_utilities.ReleaseHandler();
         UncheckToggle();
         (void)setFocus();
-        if (T::kPolicy.firesDialogClosed && m_bChanged) {
-            m_bChanged = false;
-            this->Point(1).FireEvent(8);
-        }
+        if (m_bChanged) FireDialogClosed();
         return hr;
     });
 }
@@ -723,14 +725,17 @@ STDMETHODIMP CZQFrameControl<T, IFace>::OnDataChanged() {
 }
 
 template <class T, class IFace>
+void CZQFrameControl<T, IFace>::FireDialogClosed() {
+    m_bChanged = false;
+    if (T::kPolicy.firesDialogClosed) this->Point(1).FireEvent(8);
+}
+
+template <class T, class IFace>
 STDMETHODIMP CZQFrameControl<T, IFace>::OnDlgClosed() {
     return fw::ComCall([&]() -> HRESULT {
         UncheckToggle();
         m_pDlg = nullptr;
-        if (T::kPolicy.firesDialogClosed && (m_bChanged || m_pFrame.get() == m_pSavedFrame.get())) {
-            m_bChanged = false;
-            this->Point(1).FireEvent(8);
-        }
+        if (m_bChanged || m_pFrame.get() == m_pSavedFrame.get()) FireDialogClosed();
         return S_OK;
     });
 }
@@ -738,10 +743,7 @@ STDMETHODIMP CZQFrameControl<T, IFace>::OnDlgClosed() {
 template <class T, class IFace>
 STDMETHODIMP CZQFrameControl<T, IFace>::OnDlgSetFocus() {
     return fw::ComCall([&]() -> HRESULT {
-        if (m_pApp && !m_bReadOnly) {
-            ShowPickColour();
-            if (m_pick.Advise() == S_OK && m_pick.Controler()) (void)m_pick.Controler()->activate(m_pApp.get());
-        }
+        if (m_pApp && !m_bReadOnly) ActivatePicking();
         return S_OK;
     });
 }
