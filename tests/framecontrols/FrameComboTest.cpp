@@ -291,6 +291,8 @@ TEST_F(ComboTest, TheObservedObjectsDeletionTurnsTheValueIntoALocatorFrame) {
     EXPECT_TRUE(Transform().isClose(QFTran3D(800, 200, 750, 0, 0, std::numbers::pi), 1e-9));
 }
 
+TEST_F(ComboTest, TabLeavesTheCellAndEndsPickingInAModalFrame) { TabOutOfTheCell(); }
+
 TEST_F(ComboTest, EnablingGreysTheCellAndKeepsTheValueGiven) {
     ASSERT_EQ(edit->EnableWindow(0), S_OK);
     long enabled = -1;

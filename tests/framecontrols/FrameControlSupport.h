@@ -207,6 +207,35 @@ protected:
         Type(text);
     }
 
+    // Tab from the cell, with the control between two items of a dialog of each style.
+    void TabOutOfTheCell() {
+        struct Case {
+            const char* name;
+            DWORD style;
+            bool picking;   // after Tab: picking ends only within a modal frame
+            bool toToggle;  // the toggle is a tab stop only within a modal frame
+        };
+        for (const Case& c : {Case{"modal frame", DS_MODALFRAME | WS_POPUP | WS_CAPTION, false, true},
+                              Case{"modeless top-level", WS_POPUP, true, false}}) {
+            SCOPED_TRACE(c.name);
+            Remove();
+            nameedit::EditInDialog form(c.style);
+            auto where = std::make_unique<AxHost>(Traits::clsid, form.dialog.get(), 0, RECT{10, 30, 210, 56});
+            ::SetWindowPos(where->axWindow, ::GetDlgItem(form.dialog.get(), nameedit::EditInDialog::kBefore), 0, 0, 0,
+                           0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            Place(std::move(where));
+            ASSERT_EQ(edit->setApplication(app.get()), S_OK);
+            FocusGrid();
+            ASSERT_NE(hostsimFocusCookie(), 0u);
+            ::SendMessageA(::GetFocus(), WM_KEYDOWN, VK_TAB, 1);
+            EXPECT_EQ(::GetFocus(),
+                      c.toToggle ? toggle : ::GetDlgItem(form.dialog.get(), nameedit::EditInDialog::kAfter));
+            EXPECT_EQ(hostsimFocusCookie() != 0, c.picking);
+            EXPECT_EQ(Events().front(), "setFocus");
+            Remove();
+        }
+    }
+
     static constexpr int kGridItem = Traits::gridItem, kToggleItem = Traits::toggleItem,
                          kOptionsItem = Traits::optionsItem;
 

@@ -227,32 +227,7 @@ TEST_F(FrameEditTest, The80By20LayoutWithAndWithoutAdvancedPick) {
     EXPECT_EQ(rect(grid).right - rect(grid).left, 0);
 }
 
-TEST_F(FrameEditTest, TabLeavesTheCellAndEndsPickingInAModalFrame) {
-    struct Case {
-        const char* name;
-        DWORD style;
-        bool picking;   // after Tab: picking ends only within a modal frame
-        bool toToggle;  // the toggle is a tab stop only within a modal frame
-    };
-    for (const Case& c : {Case{"modal frame", DS_MODALFRAME | WS_POPUP | WS_CAPTION, false, true},
-                          Case{"modeless top-level", WS_POPUP, true, false}}) {
-        SCOPED_TRACE(c.name);
-        Remove();
-        nameedit::EditInDialog form(c.style);
-        auto where = std::make_unique<AxHost>(kFrameEditClsid, form.dialog.get(), 0, RECT{10, 30, 210, 56});
-        ::SetWindowPos(where->axWindow, ::GetDlgItem(form.dialog.get(), nameedit::EditInDialog::kBefore), 0, 0, 0, 0,
-                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        Place(std::move(where));
-        ASSERT_EQ(edit->setApplication(app.get()), S_OK);
-        FocusGrid();
-        ASSERT_NE(hostsimFocusCookie(), 0u);
-        ::SendMessageA(::GetFocus(), WM_KEYDOWN, VK_TAB, 1);
-        EXPECT_EQ(::GetFocus(), c.toToggle ? toggle : ::GetDlgItem(form.dialog.get(), nameedit::EditInDialog::kAfter));
-        EXPECT_EQ(hostsimFocusCookie() != 0, c.picking);
-        EXPECT_EQ(Events().front(), "setFocus");
-        Remove();
-    }
-}
+TEST_F(FrameEditTest, TabLeavesTheCellAndEndsPickingInAModalFrame) { TabOutOfTheCell(); }
 
 TEST_F(FrameEditTest, NullOutPointersAreRefused) {
     EXPECT_EQ(edit->getString(nullptr), E_POINTER);

@@ -113,6 +113,25 @@ TEST_F(FrameEditTest, ADialogWindowThatCannotBeMadeLeavesNothingOpen) {
     EXPECT_TRUE(probe.Released());  // no dialog left behind holds the control
 }
 
+TEST_F(FrameEditTest, WithoutAValidatorNoNameOrObjectIsAccepted) {
+    Remove();
+    {
+        nameedit::ClassUnavailable noDefault(CLSID_ZQMirvexValidator);
+        ASSERT_EQ(noDefault.result, S_OK);
+        Place(std::make_unique<AxHost>(kFrameEditClsid));
+    }
+    ASSERT_EQ(edit->setApplication(app.get()), S_OK);
+    ASSERT_EQ(edit->setString(fw::Bstr(L"R1").get()), S_OK);
+    EXPECT_EQ(Events(), (Seq{"InvalidFrame"}));
+    ITApiObj* raw = nullptr;
+    ASSERT_TRUE(ApiId2ITApiObj(ApiId("gun_1"), raw));
+    const auto gun = fw::ComPtr<ITApiObj>::attach(raw);
+    EXPECT_EQ(edit->SetObject(gun.get()), E_FAIL);
+    FocusGrid();
+    ASSERT_TRUE(hostsimPick(ApiId("gun_1")));  // no graphic information: refused
+    EXPECT_FALSE(Frame());
+}
+
 TEST_F(FrameEditTest, AValidatorGivenBeforeTheControlWasPlacedStays) {
     Remove();
     fw::ComPtr<IZQFrameEdit> alone = MadeAlone();

@@ -49,6 +49,15 @@ TEST_F(LocatorTest, TheToggleOpensTheDialogBelowItOnTheDefaultFrame) {
     EXPECT_TRUE(Transform().isClose(QFTran3D(110, 0, 0, 0, 0, 0)));
 }
 
+TEST_F(LocatorTest, InAbsoluteValuesTheDefaultFrameIsTheOrigin) {
+    ASSERT_EQ(edit->put_EnableRelativeToWorkingFrameCoordinates(0), S_OK);
+    Open();
+    EXPECT_EQ(Events(), (Seq{"ValidFrame(0 0 0)"}));
+    recorder->Clear();
+    TypeIntoLocator(1, "7");  // absolute: the working frame at 100 plays no part
+    EXPECT_EQ(Events(), (Seq{"ValidFrame(7 0 0)"}));
+}
+
 TEST_F(LocatorTest, CancelRestoresTheFrameAndTextItWasOpenedOn) {
     ASSERT_EQ(edit->setString(fw::Bstr(L"R1").get()), S_OK);
     const fw::ComPtr<IZQFrame> robot = Frame();
