@@ -2,6 +2,7 @@
 // picks; the locator dialog and frame handlers reporting FrameHandlerDialogClosed; its
 // release.
 #include "FrameControlSupport.h"
+#include "HostWindows.h"
 #include "support/MenuAnswer.h"
 
 namespace framecontrols {
@@ -282,8 +283,13 @@ TEST_F(ComboTest, AHandlersApprovalIsReportedWhenItEnds) {
 TEST_F(ComboTest, TheObservedObjectsDeletionTurnsTheValueIntoALocatorFrame) {
     ASSERT_EQ(edit->setString(fw::Bstr(L"Bracket_R").get()), S_OK);
     recorder->Clear();
+    int frozen = -1;
+    recorder->On(1, [&] { frozen = CApTwrRefreshManager::the().frozenDepth(); });
     ASSERT_TRUE(hostsimChangeObject(ApiId("part_2")));
+    recorder->On(1, nullptr);
     EXPECT_EQ(Events(), (Seq{"ValidFrame(800 200 750)"}));
+    EXPECT_EQ(frozen, 1);  // the host display stands still while the change is reported
+    EXPECT_EQ(CApTwrRefreshManager::the().frozenDepth(), 0);
     ASSERT_TRUE(hostsimDeleteObject(ApiId("part_2")));
     EXPECT_EQ(Events(), (Seq{"ValidFrame(800 200 750)"}));
     EXPECT_EQ(String(), kFrameText);
