@@ -11,6 +11,10 @@ public:
     // Always true: the host is never refused.
     bool OnNotification(const ApiId& id, ApiObjObserverData& data) override;
 
+    // Forgets the client: an observer the host would not give back must not reach a
+    // control that is going away.
+    void Detach() { m_pClient = nullptr; }
+
 private:
     CZQObjectObserver* m_pClient;  // not owned; may be null
 };

@@ -51,6 +51,7 @@ DemoForm::DemoForm(std::vector<SceneObject> objects, bool logToStdout)
     : m_objects(std::move(objects)), m_logToStdout(logToStdout) {}
 
 DemoForm::~DemoForm() {
+    m_frames.reset();
     m_combos.reset();
     m_nameList.reset();
     m_vector.reset();
@@ -139,6 +140,9 @@ HRESULT DemoForm::Create(IHBXApplication* app, std::string& error) {
     // list right of them.
     m_combos = std::make_unique<DemoCombos>(form, *m_log);
     FW_RETURN_IF_FAILED(m_combos->Create(app, 250, 7, error));
+    // The frame controls under the combos.
+    m_frames = std::make_unique<FrameDemo>(*m_log);
+    FW_RETURN_IF_FAILED(m_frames->Create(form, m_font.get(), app, 250, 72, error));
     m_nameList = std::make_unique<NameListDemo>(*m_log);
     FW_RETURN_IF_FAILED(m_nameList->Create(form, DialogUnits(form, RECT{375, 7, 493, 117}), app, error));
     // The three-value grid under the log pane, its buttons under "pick".

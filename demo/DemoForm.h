@@ -1,8 +1,8 @@
 #pragma once
 // The demo's host form: a dialog over the simulated host holding a real ZQNameEdit, a real
 // ZQGridVec1D (a length, 20 to 30, two digits), the two combos (DemoCombos) and a name list
-// (NameListDemo) in atl.dll's container (AtlAxWin), a simulated viewer that lists the scene's
-// objects with a "pick" button, and the event log pane.
+// (NameListDemo), the frame controls (FrameDemo) in atl.dll's container (AtlAxWin), a simulated viewer that lists the
+// scene's objects with a "pick" button, and the event log pane.
 #include <windows.h>
 #include <memory>
 #include <span>
@@ -11,6 +11,7 @@
 
 #include "DemoCombos.h"
 #include "EventLog.h"
+#include "FrameDemo.h"
 #include "NameListDemo.h"
 #include "VectorDemo.h"
 #include "HostApi.h"
@@ -36,6 +37,7 @@ public:
     EventLog& Log() { return *m_log; }
     DemoCombos& Combos() { return *m_combos; }
     VectorDemo& Vector() { return *m_vector; }
+    FrameDemo& Frames() { return *m_frames; }
 
     // What a user does, for the scripted scenario.
     void FocusNameEdit();
@@ -82,4 +84,5 @@ private:
     std::unique_ptr<NameListDemo> m_nameList;
     std::unique_ptr<VectorDemo> m_vector;
     std::unique_ptr<DemoCombos> m_combos;
+    std::unique_ptr<FrameDemo> m_frames;
 };

@@ -122,12 +122,14 @@ int Run(const Options& options) {
         form.NameList().RunScenario(false);
         form.Combos().RunScenario();
         form.Vector().RunScenario();
+        form.Frames().RunScenario();
         break;
     case Options::Mode::Screenshot:
         // The combos and the list's rows, then the length's range message, which the form is
         // left showing.
         form.Combos().RunScenario();
         form.NameList().RunScenario(true);
+        form.Frames().ShowLocatorDialog();
         RunLengthScenario(form, true);
         form.RunMessageLoop(options.holdMs ? options.holdMs : 1);
         break;

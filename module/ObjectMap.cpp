@@ -8,6 +8,8 @@
 #include "frames/CCoZQSelfFrame.h"
 #include "frames/CCoZQSelfRelativeFrame.h"
 #include "frames/CCoZQWorkingFrame.h"
+#include "frames/CZQFrameCombo.h"
+#include "frames/CZQFrameEdit.h"
 #include "multilist/CZQColumnParams.h"
 #include "multilist/CZQColumnParamsCollection.h"
 #include "multilist/CZQMultiListDescription.h"
@@ -52,7 +54,7 @@ fw::ObjectMapEntry g_map[] = {
     /*  2 CZQNameCombo */ {CLSID_ZQNameCombo, 112, Aggregatable, fw::CreatorFor<CZQNameCombo>},
     /*  3 CZQNameEdit */ {CLSID_ZQNameEdit, 114, Aggregatable, fw::CreatorFor<CZQNameEdit>},
     /*  4 CZQPickControler */ {CLSID_ZQPickControler, 116, Aggregatable, fw::CreatorFor<CZQPickControler>},
-    /*  5 CZQFrameCombo */ {CLSID_ZQFrameCombo, 118, NotAggregatable, nullptr},
+    /*  5 CZQFrameCombo */ {CLSID_ZQFrameCombo, 118, NotAggregatable, fw::CreatorFor<CZQFrameCombo>},
     /*  6 CCoZQWorkingFrame */ {CLSID_CoZQWorkingFrame, 120, NotAggregatable, fw::CreatorFor<CCoZQWorkingFrame>},
     /*  7 CCoZQSelfFrame */ {CLSID_CoZQSelfFrame, 122, NotAggregatable, fw::CreatorFor<CCoZQSelfFrame>},
     /*  8 CCoZQGeometricCenterFrame */
@@ -61,7 +63,7 @@ fw::ObjectMapEntry g_map[] = {
     /* 10 CCoZQCreateFrame */ {CLSID_CoZQCreateFrame, 125, NotAggregatable, fw::CreatorFor<CCoZQCreateFrame>},
     /* 11 CZQMirvexValidator */ {CLSID_ZQMirvexValidator, 126, NotAggregatable, fw::CreatorFor<CZQMirvexValidator>},
     /* 12 CZQNameList */ {CLSID_ZQNameList, 128, NotAggregatable, fw::CreatorFor<CZQNameList>},
-    /* 13 CZQFrameEdit */ {CLSID_ZQFrameEdit, 131, NotAggregatable, nullptr},
+    /* 13 CZQFrameEdit */ {CLSID_ZQFrameEdit, 131, NotAggregatable, fw::CreatorFor<CZQFrameEdit>},
     /* 14 CZQNewMirvexObjValidator */
     {CLSID_ZQNewMirvexObjValidator, 133, NotAggregatable, fw::CreatorFor<CZQNewMirvexObjValidator>},
     /* 15 CCoZQSelfRelativeFrame */

@@ -2,25 +2,11 @@
 
 #include "common/WindowUtils.h"
 #include "naming/CZQNameEdit.h"
+#include "naming/NameControlUtils.h"
 
 void CZQEditWnd::Initialize(CZQNameEdit* owner) {
     m_pOwner = owner;
-    CGXGridWnd::Initialize();
-    SetRowCount(1);
-    SetColCount(1);
-    GetParam()->GetProperties()->SetDisplayHorzLines(FALSE);
-    GetParam()->GetProperties()->SetDisplayVertLines(FALSE);
-    SetRowHeight(0, 0, 0);
-    SetColWidth(0, 0, 0);
-    SetScrollBarMode(GX_SB_BOTH, 0);  // one cell that fills the window never scrolls
-    GetParam()->SetLockReadOnly(FALSE);
-    SetStyleRange(CGXRange(1, 1), CGXStyle()
-                                      .SetWrapText(FALSE)
-                                      .SetAllowEnter(FALSE)
-                                      .SetControl(GX_IDS_CTRL_EDIT)
-                                      .SetVerticalAlignment(DT_VCENTER));
-    ChangeStandardStyle(CGXStyle().SetFont(CGXFont().SetFaceName("MS Shell Dlg")));
-    GetParam()->SetLockReadOnly(TRUE);
+    InitOneEditCell(*this);
 }
 
 BOOL CZQEditWnd::ProcessKeys(HWND sender, UINT nMessage, UINT nChar, UINT nRepCnt, UINT nFlags) {

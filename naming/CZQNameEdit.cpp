@@ -3,7 +3,6 @@
 #include "framework/Bstr.h"
 #include "framework/Hresult.h"
 #include "framework/ModuleState.h"
-#include "gridkit/CGXEditControl.h"
 #include "naming/CZQEditWnd.h"
 #include "naming/NameControlUtils.h"
 #include "resources/resource.h"
@@ -322,17 +321,7 @@ STDMETHODIMP CZQNameEdit::CreateErrorWindow(long show) {
 
 STDMETHODIMP CZQNameEdit::setFocus() {
     return fw::ComCall([&]() -> HRESULT {
-        if (CZQEditWnd* grid = Grid()) {
-            grid->SetCurrentCell(1, 1, 10);
-            if (auto* editor = dynamic_cast<CGXEditControl*>(grid->GetCurrentCellControl())) {
-                editor->SetActive(TRUE);
-                if (HWND edit = editor->GetWindowHandle()) {
-                    ::SendMessageA(edit, EM_SETSEL, 0, -1);
-                    ::SendMessageA(edit, EM_SCROLLCARET, 0, 0);
-                }
-                editor->Refresh();
-            }
-        }
+        if (CZQEditWnd* grid = Grid()) FocusOneEditCell(*grid);
         ApplyCommandPickLevel();
         m_errorText.Invalidate();
         if (!m_bExistObj || m_bDisabled || !m_pApp) return S_OK;

@@ -2,6 +2,38 @@
 
 #include "common/WindowUtils.h"
 #include "framework/Bstr.h"
+#include "gridkit/CGXEditControl.h"
+
+void InitOneEditCell(CGXGridWnd& grid) {
+    grid.Initialize();
+    grid.SetRowCount(1);
+    grid.SetColCount(1);
+    grid.GetParam()->GetProperties()->SetDisplayHorzLines(FALSE);
+    grid.GetParam()->GetProperties()->SetDisplayVertLines(FALSE);
+    grid.SetRowHeight(0, 0, 0);
+    grid.SetColWidth(0, 0, 0);
+    grid.SetScrollBarMode(GX_SB_BOTH, 0);  // one cell that fills the window never scrolls
+    grid.GetParam()->SetLockReadOnly(FALSE);
+    grid.SetStyleRange(CGXRange(1, 1), CGXStyle()
+                                           .SetWrapText(FALSE)
+                                           .SetAllowEnter(FALSE)
+                                           .SetControl(GX_IDS_CTRL_EDIT)
+                                           .SetVerticalAlignment(DT_VCENTER));
+    grid.ChangeStandardStyle(CGXStyle().SetFont(CGXFont().SetFaceName("MS Shell Dlg")));
+    grid.GetParam()->SetLockReadOnly(TRUE);
+}
+
+void FocusOneEditCell(CGXGridWnd& grid) {
+    grid.SetCurrentCell(1, 1, 10);
+    if (auto* editor = dynamic_cast<CGXEditControl*>(grid.GetCurrentCellControl())) {
+        editor->SetActive(TRUE);
+        if (HWND edit = editor->GetWindowHandle()) {
+            ::SendMessageA(edit, EM_SETSEL, 0, -1);
+            ::SendMessageA(edit, EM_SCROLLCARET, 0, 0);
+        }
+        editor->Refresh();
+    }
+}
 
 void LayoutOneCellGrid(HWND dialog, CGXGridWnd& grid) {
     RECT client{};

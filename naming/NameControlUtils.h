@@ -17,6 +17,10 @@ void WriteUnlocked(CGXGridWnd& grid, BOOL lockAfter, Write&& write) {
     grid.GetParam()->SetLockReadOnly(lockAfter);
 }
 
+// One editable cell (1,1): no lines, no headers, the kit's edit control, centred text.
+void InitOneEditCell(CGXGridWnd& grid);
+// Cell (1,1) current, its editor active with the whole text selected and in view.
+void FocusOneEditCell(CGXGridWnd& grid);
 // The grid over the dialog's whole client area, its one cell the grid's size.
 void LayoutOneCellGrid(HWND dialog, CGXGridWnd& grid);
 // The text of cell (1,1): the open editor's while it is being edited, else the stored value.

@@ -48,6 +48,7 @@ public:
     COLORREF BackColor() const noexcept { return m_backColor; }
     // The dialog's child that gets the focus when the control does; null: the first tab item.
     void RememberFocus(HWND child) noexcept { m_focusChild = child; }
+    HWND RememberedFocus() const noexcept { return m_focusChild; }
     // The ActiveX control hosted in the dialog's item `id` (created from the dialog resource
     // and its init data when the dialog was made).
     HRESULT QueryHostedControl(int id, REFIID iid, void** out) const;

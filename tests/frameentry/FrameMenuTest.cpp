@@ -18,6 +18,7 @@
 #include "framework/TextConv.h"
 #include "frames/CZQFrameHandlerUtilities.h"
 #include "support/Counted.h"
+#include "support/MenuAnswer.h"
 
 namespace {
 
@@ -55,35 +56,6 @@ std::vector<char> LibraryIcon(UINT id) {
 std::vector<char> ButtonIcon(HWND button) {
     return IconPixels(reinterpret_cast<HICON>(::SendMessageW(button, BM_GETIMAGE, IMAGE_ICON, 0)));
 }
-
-// Answers the next popup menu of this thread from a thread timer: Down to the item, then
-// Return; a negative item dismisses the menu with Escape.
-class MenuAnswer {
-public:
-    explicit MenuAnswer(int item) {
-        s_item = item;
-        s_answered = false;
-        m_timer = ::SetTimer(nullptr, 0, 20, &MenuAnswer::OnTimer);
-    }
-    ~MenuAnswer() { ::KillTimer(nullptr, m_timer); }
-    static bool Answered() { return s_answered; }
-
-private:
-    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
-        HWND menu = ::FindWindowW(L"#32768", nullptr);
-        if (!menu || s_answered || !::IsWindowVisible(menu)) return;
-        s_answered = true;
-        if (s_item < 0) {
-            ::PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
-            return;
-        }
-        for (int i = 0; i <= s_item; ++i) ::PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
-        ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
-    }
-    static inline int s_item = 0;
-    static inline bool s_answered = false;
-    UINT_PTR m_timer = 0;
-};
 
 // What a frame control does as the utilities' callback.
 class Parent : public fw::ObjectRoot, public IZQLocatorDlgParent {
@@ -159,9 +131,9 @@ protected:
 
     // Opens the menu as the options button does and answers it.
     void Choose(int item) {
-        MenuAnswer answer(item);
+        zqtest::MenuAnswer answer(item);
         utilities.ShowMenu();
-        ASSERT_TRUE(MenuAnswer::Answered());
+        ASSERT_TRUE(zqtest::MenuAnswer::Answered());
     }
     bool Checked() const { return ::SendMessageW(toggle, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
