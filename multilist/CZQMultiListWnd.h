@@ -12,6 +12,7 @@
 // column styles, so that moves, clicks and appended rows cost the same in any list length;
 // only cells with a colour of their own (the highlighted object cell, refused ones) are
 // reset one by one.
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -179,12 +180,20 @@ private:
     void InitRowCells(ROWCOL row);
     void SetHeaderTitles();
     fw::ComPtr<IZQColumnParams> ColumnParams(ROWCOL col) const;
+    bool IsColumnOfType(ROWCOL col, std::initializer_list<tColumnType> types) const;
+    // The open editor's text on the active current cell, else the stored one.
+    std::string CellText(ROWCOL row, ROWCOL col);
+    // The cell current and, where it can be edited, its editor open.
+    void MoveAndEdit(ROWCOL row, ROWCOL col);
     bool AppearanceToPart(const ApiId& id, ApiId& partId) const;
     // The id an object is listed under; false when it has none.
     bool ListedId(IMORBComparable* object, ApiId& id) const;
-    void SetOwnInterior(ROWCOL row, ROWCOL col, COLORREF colour);
-    void ClearOwnInteriors();
+    bool SetOwnInterior(ROWCOL row, ROWCOL col, COLORREF colour);
+    void ClearOwnInteriors(ROWCOL col = GX_INVALID);
     bool IsInList(ROWCOL row, ROWCOL col) const;
+    // The 0-based cell of the host's cell-state setters as a grid cell; false outside the list.
+    bool ApiCell(long row, long col, CGXRange& cell) const;
+    bool SetColumnStyle(ROWCOL col, const CGXStyle& style, GXModifyType mt = gxOverride);
 
     CZQMultiListWndOwner* m_pOwner;  // not owned
     bool m_bHasObjectColumn = true;
@@ -208,4 +217,6 @@ private:
     COLORREF m_baseRowColour = kBaseRowColour;
     // Cells whose interior is their own rather than the standard or column style's.
     std::set<std::pair<ROWCOL, ROWCOL>> m_ownInteriors;
+    bool m_bRightFromLastCell = false;  // the Right key went down on the new-row line's last cell
+    bool m_bCheckBoxEdited = false;     // the kit's Space toggle of a check box completed its edit
 };
