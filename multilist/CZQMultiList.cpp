@@ -506,19 +506,19 @@ STDMETHODIMP CZQMultiList::GetValue(long nRow, long nCol, VARIANT* val, long* rc
         case STATIC_COLUMN: {
             std::string text;
             if (!Grid()->GetTextValue(row, col, text)) return S_OK;
-            fw::Variant::FromNarrow(text).CopyTo(val);
+            *val = fw::Variant::FromNarrow(text).release();
             break;
         }
         case CHECKBOX_COLUMN: {
             long checked = 0;
             if (!Grid()->GetCheckBoxValue(row, col, &checked)) return S_OK;
-            fw::Variant(checked).CopyTo(val);
+            *val = fw::Variant(checked).release();
             break;
         }
         case COORDINATE_COLUMN: {
             double value = 0.0;
             if (!Grid()->GetCoordinateValue(row, col, &value)) return S_OK;
-            fw::Variant(value).CopyTo(val);
+            *val = fw::Variant(value).release();
             break;
         }
         default: return S_OK;  // a bitmap's value cannot be read back

@@ -185,12 +185,8 @@ protected:
         const VARIANT& v = value.get();
         return rc && v.vt == VT_BSTR && v.bstrVal ? std::wstring(v.bstrVal) : std::wstring();
     }
-    fw::ComPtr<IZQMultiListEx> Ex() {
-        fw::ComPtr<IZQMultiListEx> ex;
-        ex.attach(static_cast<IZQMultiListEx*>(list.get()));
-        list->AddRef();
-        return ex;
-    }
+    // The C++ callers' slot past the type library, on the same table of functions.
+    fw::ComPtr<IZQMultiListEx> Ex() { return fw::ComPtr<IZQMultiListEx>(static_cast<IZQMultiListEx*>(list.get())); }
 
     // Characters typed into the window that has the focus (the grid or the cell's editor).
     void Type(const std::string& text) {
