@@ -911,6 +911,10 @@ BOOL CZQMultiListWnd::OnLButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT, POINT
     return TRUE;
 }
 
+BOOL CZQMultiListWnd::DoLButtonDown(UINT flags, POINT pt) {
+    return CZQGridBase::DoLButtonDown(m_bMultiSelection ? flags | MK_CONTROL : flags, pt);
+}
+
 BOOL CZQMultiListWnd::OnLButtonDblClkRowCol(ROWCOL row, ROWCOL col, UINT, POINT) {
     m_pOwner->OnDoubleClick(row, col);
     return TRUE;

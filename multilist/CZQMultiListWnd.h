@@ -167,6 +167,8 @@ public:
     void OnMovedCurrentCell(ROWCOL row, ROWCOL col) override;
     BOOL OnLButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, POINT pt) override;
     BOOL OnLButtonDblClkRowCol(ROWCOL row, ROWCOL col, UINT flags, POINT pt) override;
+    // With multi-selection a click keeps the selection, to which it adds the clicked row.
+    BOOL DoLButtonDown(UINT flags, POINT pt) override;
     void OnChangedSelection(const CGXRange* range, BOOL dragging, BOOL byKey) override;
     bool ProcessWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
