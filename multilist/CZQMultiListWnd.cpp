@@ -119,7 +119,7 @@ bool CZQMultiListWnd::Init(IZQMultiListDescription* description) {
     });
     const UINT mode = (m_bScrollAutomatic ? 3u : 1u) + (m_bScrollEnhanced ? GX_SBMODE_ENHANCED : 0u);
     SetScrollBarMode(GX_SB_VERT, mode, TRUE);
-    InitRowCells(1);
+    SetUpColumnCells();
     LayoutColumns();
     return true;
 }
@@ -139,7 +139,9 @@ void CZQMultiListWnd::SetHeaderTitles() {
     }
 }
 
-void CZQMultiListWnd::InitRowCells(ROWCOL row) {
+// The cells of a column are all of its kind: the kind's set-up is the column's style, so
+// that a new row needs no writes of its own. A check box's value "1" there ticks new rows.
+void CZQMultiListWnd::SetUpColumnCells() {
     tColumnType kind = TEXT_COLUMN;
     ROWCOL statics = 0;
     WriteUnlocked([&] {
@@ -147,16 +149,22 @@ void CZQMultiListWnd::InitRowCells(ROWCOL row) {
             // A column whose type cannot be read is of the previous column's kind.
             tColumnType type = kind;
             if (GetColumnType(col, &type)) kind = type;
-            const CGXRange cell(row, col);
             switch (kind) {
-            case BITMAP_COLUMN: SetStyleRange(cell, CGXStyle().SetControl(kBlankBitmapControl), gxCopy); break;
-            case CHECKBOX_COLUMN: SetStyleRange(cell, CGXStyle().SetControl(GX_IDS_CTRL_CHECKBOX).SetValue("1")); break;
-            case COORDINATE_COLUMN:
-                m_cellUtilities.InitCell("1DVec", row, col);
-                m_cellUtilities.SetUnitType(0, row, col);
+            case BITMAP_COLUMN: SetColumnStyle(col, CGXStyle().SetControl(kBlankBitmapControl)); break;
+            case CHECKBOX_COLUMN: SetColumnStyle(col, CGXStyle().SetControl(GX_IDS_CTRL_CHECKBOX).SetValue("1")); break;
+            case COORDINATE_COLUMN: {
+                // The cell utilities set up a cell: the first row's, which then hands it on.
+                m_cellUtilities.InitCell("1DVec", 1, col);
+                m_cellUtilities.SetUnitType(0, 1, col);
+                CGXStyle cell;
+                GetStyleRowCol(1, col, cell, gxCopy);
+                cell.SetIncludeValue(false);
+                SetColumnStyle(col, cell);
+                SetStyleRange(CGXRange(1, col), CGXStyle(), gxCopy);
                 break;
+            }
             case STATIC_COLUMN:
-                SetStyleRange(cell, CGXStyle().SetControl(GX_IDS_CTRL_STATIC));
+                SetColumnStyle(col, CGXStyle().SetControl(GX_IDS_CTRL_STATIC));
                 ++statics;
                 break;
             default: break;
@@ -229,12 +237,11 @@ void CZQMultiListWnd::LayoutColumns() {
 // ---------------------------------------------------------------- rows and objects
 
 bool CZQMultiListWnd::AddNewRow() {
-    // A disabled list's or column's state is the standard or column style's: the new
-    // row takes it without a write of its own.
+    // A disabled list's or column's state and the cells' kinds are the standard and column
+    // styles': the new row takes them without a write of its own.
     BOOL inserted = FALSE;
     WriteUnlocked([&] { inserted = InsertRows(GetRowCount() + 1, 1); });
     UpdateInsertRows(GetRowCount(), 1);
-    InitRowCells(GetRowCount());
     return inserted != FALSE;
 }
 
@@ -252,19 +259,19 @@ bool CZQMultiListWnd::AppendObjects(IMORBComparableCollection* objects) {
             if (FAILED(objects->GetObjAt(i, object.put())) || !object) continue;
             std::string name;
             if (!m_pOwner->ValidateAndNameObject(object.get(), name)) continue;
-            if (!m_nAllowMultipleObjects && IsObjectInList(object.get())) continue;
+            ApiId id;
+            const bool identified = !m_nAllowMultipleObjects && ListedId(object.get(), id);
+            if (identified && m_bHasObjectColumn && m_objectIds.count(id)) continue;
             const ROWCOL row = GetRowCount();
             TransferCurrentCell(FALSE);
             const bool added = AddNewRow();
             TransferCurrentCell(TRUE);
-            SetRowObjectAttribute(row, object.get());
-            SetRowValid(row, true);
-            bool placed = added;
-            if (m_bHasObjectColumn) placed = SetValueRange(CGXRange(row, m_nObjectColumn), name) != FALSE;
+            const bool written = PlaceRowObject(row, object.get(), name);
+            const bool placed = m_bHasObjectColumn ? written : added;
             appended = appended || placed;
             if (placed) last = row;
             m_strLastCommitted = name;
-            AddObjectId(object.get());
+            if (identified) m_objectIds.insert(id);
             m_pOwner->OnObjectInserted(row, object.get());
         }
     });
@@ -296,9 +303,7 @@ bool CZQMultiListWnd::SetRowObject(ROWCOL row, IMORBComparable* object, const st
             AddNewRow();
             TransferCurrentCell(TRUE);
         }
-        SetRowObjectAttribute(row, object);
-        SetRowValid(row, true);
-        if (m_bHasObjectColumn) placed = SetValueRange(CGXRange(row, m_nObjectColumn), name) != FALSE;
+        placed = PlaceRowObject(row, object, name) || !m_bHasObjectColumn;
         if (old) m_pOwner->OnObjectRemoved(row, old.get());
         m_strLastCommitted = name;
         m_pOwner->ShowErrorText(false);
@@ -311,6 +316,16 @@ bool CZQMultiListWnd::SetRowObject(ROWCOL row, IMORBComparable* object, const st
     if (row < GetRowCount()) ValidateRowAndShowError(row);
     m_pOwner->OnObjectInserted(row, object);
     return placed;
+}
+
+bool CZQMultiListWnd::PlaceRowObject(ROWCOL row, IMORBComparable* object, const std::string& name) {
+    CGXStyle style;
+    style.SetUserAttribute(CUiZQComparableItem::kAttributeId, CUiZQComparableItem(object))
+        .SetUserAttribute(kAttrRowValid, kValid);
+    if (m_bHasObjectColumn) style.SetValue(name);
+    BOOL written = FALSE;
+    WriteUnlocked([&] { written = SetStyleRange(CGXRange(row, m_nObjectColumn), style); });
+    return written != FALSE;
 }
 
 bool CZQMultiListWnd::ReplaceCurrentRowObject(IMORBComparable* object, const std::string& name) {
@@ -330,9 +345,9 @@ void CZQMultiListWnd::DeleteRow(ROWCOL row) {
     BOOL removed = FALSE;
     WriteUnlocked([&] { removed = RemoveRows(row, row); });
     if (removed) {
-        std::set<std::pair<ROWCOL, ROWCOL>> moved;
-        for (const auto& [r, c] : m_ownInteriors)
-            if (r != row) moved.emplace(r > row ? r - 1 : r, c);
+        OwnInteriors moved;
+        for (const auto& [cell, colour] : m_ownInteriors)
+            if (cell.first != row) moved[{cell.first > row ? cell.first - 1 : cell.first, cell.second}] = colour;
         m_ownInteriors.swap(moved);
         if (object) RemoveObjectId(object.get());
     }
@@ -525,15 +540,18 @@ bool CZQMultiListWnd::SetColumnStyle(ROWCOL col, const CGXStyle& style, GXModify
 
 void CZQMultiListWnd::EnableColumn(ROWCOL col, bool enable) {
     if (col < 1 || col > m_nColumnCount) return;
-    const auto listed = std::find(m_disabledColumns.begin(), m_disabledColumns.end(), col);
+    auto drop = [](std::vector<ROWCOL>& list, ROWCOL c) { std::erase(list, c); };
+    drop(m_disabledColumns, col);
+    drop(m_colouredColumns, col);
     if (enable) {
         SetColumnStyle(col, CGXStyle().SetInterior(kWhite).SetEnabled(TRUE).SetReadOnly(FALSE));
-        if (listed != m_disabledColumns.end()) m_disabledColumns.erase(listed);
+        m_colouredColumns.push_back(col);
     } else {
         SetColumnStyle(col, CGXStyle().SetInterior(kDisabledColumnColour).SetEnabled(FALSE).SetReadOnly(TRUE));
-        if (listed == m_disabledColumns.end()) m_disabledColumns.push_back(col);
+        m_disabledColumns.push_back(col);
     }
-    ClearOwnInteriors(col);
+    for (auto it = m_ownInteriors.begin(); it != m_ownInteriors.end();)
+        it = it->first.second == col ? ClearOwnInterior(it) : std::next(it);
     Redraw();
 }
 
@@ -541,59 +559,64 @@ void CZQMultiListWnd::EnableAllCells(bool enable) {
     ChangeStandardStyle(CGXStyle().SetReadOnly(enable ? FALSE : TRUE).SetEnabled(enable ? TRUE : FALSE));
 }
 
-void CZQMultiListWnd::SetRowsColor(COLORREF colour) {
-    if (!m_nColumnCount || !GetRowCount()) return;
-    m_baseRowColour = colour;
-    GetProperties()->SetColor(GX_COLOR_BACKGROUND, colour);
+void CZQMultiListWnd::SetRowsColor(COLORREF colour) { ApplyColours(colour, std::nullopt, colour); }
+
+bool CZQMultiListWnd::ApplyColours(COLORREF base, std::optional<Cell> keep, COLORREF keepColour) {
+    if (!m_nColumnCount || !GetRowCount()) return false;
+    bool changed = false;
+    m_baseRowColour = base;
+    GetProperties()->SetColor(GX_COLOR_BACKGROUND, base);
     const CGXStyle& standard = GetStandardStyle();
-    if (!standard.GetIncludeInterior() || standard.GetInterior().GetColor() != colour)
-        ChangeStandardStyle(CGXStyle().SetInterior(colour), gxOverride, GX_NOUPDATE);
-    ClearOwnInteriors();
-    // Enabled columns take the base colour again; disabled ones keep their grey.
-    for (ROWCOL col = 1; col <= m_nColumnCount; ++col) {
-        if (std::find(m_disabledColumns.begin(), m_disabledColumns.end(), col) != m_disabledColumns.end()) continue;
-        SetColumnStyle(col, CGXStyle().SetInterior(colour), gxExclude);
+    if (!standard.GetIncludeInterior() || standard.GetInterior().GetColor() != base) {
+        ChangeStandardStyle(CGXStyle().SetInterior(base), gxOverride, GX_NOUPDATE);
+        changed = true;
     }
-    Redraw();
+    // Enabled columns take the base colour again; disabled ones keep their grey.
+    for (ROWCOL col : std::exchange(m_colouredColumns, {})) {
+        SetColumnStyle(col, CGXStyle().SetInterior(base), gxExclude);
+        changed = true;
+    }
+    bool kept = false;
+    for (auto it = m_ownInteriors.begin(); it != m_ownInteriors.end();) {
+        if (keep && it->first == *keep && it->second == keepColour) {
+            kept = true;
+            ++it;
+        } else {
+            it = ClearOwnInterior(it);
+            changed = true;
+        }
+    }
+    if (keep && !kept) kept = SetOwnInterior(keep->first, keep->second, keepColour);
+    if (changed) Redraw();
+    return kept;
 }
 
 void CZQMultiListWnd::RestoreRowColor(ROWCOL row) {
-    for (auto it = m_ownInteriors.begin(); it != m_ownInteriors.end();) {
-        if (it->first != row) {
-            ++it;
-            continue;
-        }
-        const ROWCOL col = it->second;
-        WriteUnlocked([&] { SetStyleRange(CGXRange(row, col), CGXStyle().SetInterior(kWhite), gxExclude); });
-        it = m_ownInteriors.erase(it);
-    }
+    for (auto it = m_ownInteriors.begin(); it != m_ownInteriors.end();)
+        it = it->first.first == row ? ClearOwnInterior(it) : std::next(it);
 }
 
 bool CZQMultiListWnd::SetOwnInterior(ROWCOL row, ROWCOL col, COLORREF colour) {
     BOOL written = FALSE;
     WriteUnlocked([&] { written = SetStyleRange(CGXRange(row, col), CGXStyle().SetInterior(colour)); });
-    if (written) m_ownInteriors.emplace(row, col);
+    if (written) m_ownInteriors[{row, col}] = colour;
     return written != FALSE;
 }
 
-void CZQMultiListWnd::ClearOwnInteriors(ROWCOL col) {
-    for (auto it = m_ownInteriors.begin(); it != m_ownInteriors.end();) {
-        if (col != GX_INVALID && it->second != col) {
-            ++it;
-            continue;
-        }
-        const CGXRange cell(it->first, it->second);
-        WriteUnlocked([&] { SetStyleRange(cell, CGXStyle().SetInterior(kWhite), gxExclude); });
-        it = m_ownInteriors.erase(it);
-    }
+CZQMultiListWnd::OwnInteriors::iterator CZQMultiListWnd::ClearOwnInterior(OwnInteriors::iterator it) {
+    const CGXRange cell(it->first.first, it->first.second);
+    WriteUnlocked([&] { SetStyleRange(cell, CGXStyle().SetInterior(kWhite), gxExclude); });
+    return m_ownInteriors.erase(it);
 }
 
 bool CZQMultiListWnd::HighlightObjectCell(ROWCOL row) {
     if (!m_bHasObjectColumn || m_pOwner->IsDisabled()) return true;
-    SetRowsColor(kWhite);
     COLORREF pick = 0;
-    if (!m_pOwner->GetPickFieldColor(pick)) return false;
-    return row >= 1 && row <= GetRowCount() && SetOwnInterior(row, m_nObjectColumn, pick);
+    const bool picked = m_pOwner->GetPickFieldColor(pick) && row >= 1 && row <= GetRowCount();
+    // The rows white, the object cell in the pick colour: a cell already so stays as it is.
+    const bool kept =
+        ApplyColours(kWhite, picked ? std::optional<Cell>(Cell{row, m_nObjectColumn}) : std::nullopt, pick);
+    return picked && kept;
 }
 
 void CZQMultiListWnd::MarkObjectCellInvalid(ROWCOL row) {
@@ -909,6 +932,10 @@ BOOL CZQMultiListWnd::OnLButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT, POINT
     SelectRow(row, col, true);
     if (typed && type == COORDINATE_COLUMN) m_pOwner->OnDataChanged(row, col);
     return TRUE;
+}
+
+BOOL CZQMultiListWnd::DoLButtonDown(UINT flags, POINT pt) {
+    return CZQGridBase::DoLButtonDown(m_bMultiSelection ? flags | MK_CONTROL : flags, pt);
 }
 
 BOOL CZQMultiListWnd::OnLButtonDblClkRowCol(ROWCOL row, ROWCOL col, UINT, POINT) {

@@ -13,7 +13,8 @@
 // only cells with a colour of their own (the highlighted object cell, refused ones) are
 // reset one by one.
 #include <initializer_list>
-#include <set>
+#include <map>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -167,6 +168,8 @@ public:
     void OnMovedCurrentCell(ROWCOL row, ROWCOL col) override;
     BOOL OnLButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, POINT pt) override;
     BOOL OnLButtonDblClkRowCol(ROWCOL row, ROWCOL col, UINT flags, POINT pt) override;
+    // With multi-selection a click keeps the selection, to which it adds the clicked row.
+    BOOL DoLButtonDown(UINT flags, POINT pt) override;
     void OnChangedSelection(const CGXRange* range, BOOL dragging, BOOL byKey) override;
     bool ProcessWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
@@ -177,7 +180,9 @@ private:
     void SelectClickedRow(POINT pt);
     BOOL DeleteRowByKey(HWND sender, UINT nMessage, UINT nChar, UINT nRepCnt, UINT nFlags);
     bool AddNewRow();
-    void InitRowCells(ROWCOL row);
+    void SetUpColumnCells();
+    // The object, its valid flag and (with an object column) its name in one write.
+    bool PlaceRowObject(ROWCOL row, IMORBComparable* object, const std::string& name);
     void SetHeaderTitles();
     fw::ComPtr<IZQColumnParams> ColumnParams(ROWCOL col) const;
     bool IsColumnOfType(ROWCOL col, std::initializer_list<tColumnType> types) const;
@@ -188,8 +193,13 @@ private:
     bool AppearanceToPart(const ApiId& id, ApiId& partId) const;
     // The id an object is listed under; false when it has none.
     bool ListedId(IMORBComparable* object, ApiId& id) const;
+    using Cell = std::pair<ROWCOL, ROWCOL>;
+    // Cells whose interior is their own rather than the standard or column style's.
+    using OwnInteriors = std::map<Cell, COLORREF>;
+    // The base colour everywhere but in disabled columns and, with `keep`, one cell's own colour.
+    bool ApplyColours(COLORREF base, std::optional<Cell> keep, COLORREF keepColour);
     bool SetOwnInterior(ROWCOL row, ROWCOL col, COLORREF colour);
-    void ClearOwnInteriors(ROWCOL col = GX_INVALID);
+    OwnInteriors::iterator ClearOwnInterior(OwnInteriors::iterator it);
     bool IsInList(ROWCOL row, ROWCOL col) const;
     // The 0-based cell of the host's cell-state setters as a grid cell; false outside the list.
     bool ApiCell(long row, long col, CGXRange& cell) const;
@@ -215,8 +225,8 @@ private:
     bool m_bScrollAutomatic = false;
     bool m_bScrollEnhanced = false;
     COLORREF m_baseRowColour = kBaseRowColour;
-    // Cells whose interior is their own rather than the standard or column style's.
-    std::set<std::pair<ROWCOL, ROWCOL>> m_ownInteriors;
-    bool m_bRightFromLastCell = false;  // the Right key went down on the new-row line's last cell
-    bool m_bCheckBoxEdited = false;     // the kit's Space toggle of a check box completed its edit
+    OwnInteriors m_ownInteriors;
+    std::vector<ROWCOL> m_colouredColumns;  // given an interior of their own by EnableColumn
+    bool m_bRightFromLastCell = false;      // the Right key went down on the new-row line's last cell
+    bool m_bCheckBoxEdited = false;         // the kit's Space toggle of a check box completed its edit
 };
