@@ -2,6 +2,7 @@
 
 #include <ole2.h>
 
+#include <iterator>
 #include <vector>
 
 #include "HostSim.h"
@@ -149,14 +150,21 @@ HRESULT MultiListDemo::Create(HWND form, const RECT& where, IHBXApplication* app
 }
 
 POINT MultiListDemo::CellCentre(long row, long col) const {
+    // The list's layout: the object column takes what the control's width leaves after the
+    // other columns, a grid line after each column and the vertical scroll bar.
     RECT client{};
-    ::GetClientRect(m_grid, &client);
-    // The object column takes what the others leave (see the list's column layout).
-    const int right[] = {0, kFixedWidth, kFixedWidth, kCoordWidth, kNoteWidth};
-    int x = client.right - ::GetSystemMetrics(SM_CXVSCROLL) - 3;
-    for (long c = kNoteCol; c > col; --c) x -= right[c];
-    const int width = col == kObjectCol ? 40 : right[col];
-    return POINT{x - width / 2, kRowHeight + int(row) * kRowHeight + kRowHeight / 2};
+    ::GetClientRect(::GetParent(m_grid), &client);
+    const int widths[] = {0, kFixedWidth, kFixedWidth, kCoordWidth, kNoteWidth};
+    int others = 0;
+    for (int width : widths) others += width;
+    const int columns = static_cast<int>(std::size(widths));
+    int left = 0;
+    int width = client.right - columns - ::GetSystemMetrics(SM_CXVSCROLL) - 3 - others - 1;
+    for (long c = kBitmapCol; c <= col; ++c) {
+        left += width + 1;
+        width = widths[c];
+    }
+    return POINT{left + width / 2, kRowHeight + int(row) * kRowHeight + kRowHeight / 2};
 }
 
 void MultiListDemo::Click(long row, long col, const std::string& what) {
@@ -242,7 +250,11 @@ void MultiListDemo::RunScenario(bool forScreenshot) {
     m_log.Add("> pick \"Bracket_L\" in Graphic Viewer 1");
     if (FAILED(m_list->setFocus()) || !hostsimPick(ApiId("part_1"))) m_log.Add("  (nobody waits for a pick)");
     ReportRows();
-    m_log.Add("> the form mirrors the list's selection into the host's");
+    m_log.Add("> the form clears the list's selection and mirrors it into the host's");
+    fw::ComPtr<IMORBComparableCollection> none;
+    if (SUCCEEDED(::CoCreateInstance(kComparableCollection, nullptr, CLSCTX_INPROC_SERVER,
+                                     IID_IMORBComparableCollection, none.put_void())))
+        (void)m_list->SetSelectedObjects(none.get());
     (void)m_list->SetChangeGeneralSelection(1);
     Click(0, kCoordCol, "row 0 of the multi-list");
     Click(1, kCoordCol, "row 1 of the multi-list");
@@ -250,7 +262,9 @@ void MultiListDemo::RunScenario(bool forScreenshot) {
     if (FAILED(m_list->restoreSelection())) m_log.Add("  picking did not end");
     if (!forScreenshot) return;
     // The pointer over the object cell of row 0: its tooltip shows while the form runs.
-    POINT at = CellCentre(0, kObjectCol);
+    const POINT cell = CellCentre(0, kObjectCol);
+    POINT at = cell;
     ::ClientToScreen(m_grid, &at);
     ::SetCursorPos(at.x, at.y);
+    ::SendMessageA(m_grid, WM_MOUSEMOVE, 0, MAKELPARAM(cell.x, cell.y));
 }

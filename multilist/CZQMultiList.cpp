@@ -100,12 +100,8 @@ std::optional<LRESULT> CZQMultiList::OnMove(WPARAM, LPARAM) {
 }
 
 std::optional<LRESULT> CZQMultiList::OnSize(WPARAM, LPARAM) {
-    if (CZQMultiListWnd* grid = Grid()) {
-        RECT client{};
-        ::GetClientRect(WindowHandle(), &client);
-        ::MoveWindow(grid->GetSafeHwnd(), 0, 0, client.right, client.bottom, TRUE);
-        grid->LayoutColumns();
-    }
+    // The grid fills the client area and lays its columns out over it.
+    if (CZQMultiListWnd* grid = Grid()) grid->LayoutColumns();
     // A control that grows or shrinks in place gets no WM_MOVE: the text keeps to its bottom.
     m_errorText.Place(WindowHandle());
     return 0;
