@@ -685,7 +685,8 @@ STDMETHODIMP CZQMultiList::SetVertScrollbarAutomaticMode() {
 }
 
 STDMETHODIMP CZQMultiList::EndEditActiveCell() {
-    return fw::Guarded([&]() -> HRESULT {
+    // The commit may load the list's strings: the module state as for the other methods.
+    return fw::ComCall([&]() -> HRESULT {
         CZQMultiListWnd* grid = Grid();
         ROWCOL row = 0, col = 0;
         if (!grid || !grid->GetCurrentCellControl() || !grid->GetCurrentCell(row, col)) return S_OK;

@@ -1,5 +1,9 @@
-// The control as a COM object in its container: creation by CLSID, and a control that has
-// no dialog yet.
+// The control in its container: creation by CLSID, a control that has no dialog yet, a click
+// on it, disabling, a host bitmap in a cell, the host ending an edit.
+#include <olectl.h>
+
+#include <algorithm>
+
 #include "MultiListSupport.h"
 
 namespace multilist {
@@ -55,6 +59,88 @@ TEST_F(ControlTest, WithoutItsDialogTheListAnswersFailureOrNothing) {
     // Nothing to pick into: no pick mode is entered without an application either.
     EXPECT_EQ(unplaced->setFocus(), S_OK);
     EXPECT_EQ(hostsimFocusCookie(), 0u);
+}
+
+TEST_F(ControlTest, AClickOnTheControlStartsPickModeAndTellsTheHost) {
+    InitEveryKind();
+    ASSERT_EQ(list->setApplication(app.get()), S_OK);
+    ::SendMessageA(dialog, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    EXPECT_EQ(Events(), (Seq{"setFocus"}));
+    EXPECT_NE(hostsimFocusCookie(), 0u);
+    long row = -9, col = -9, rc = -9;
+    EXPECT_EQ(list->GetCurrentRowCol(&row, &col, &rc), S_OK);
+    EXPECT_EQ((std::vector<long>{row, col, rc}), (std::vector<long>{0, kObjectCol, 1}));  // the new-row line
+    // Destroyed while waiting for a pick: the host's focus is given back.
+    list.reset();
+    host.reset();
+    EXPECT_EQ(hostsimFocusCookie(), 0u);
+}
+
+// The rows in the read-only colour while disabled (a colour of the host's own from the next
+// disabling on), white again when enabled; a disabled list takes no typing.
+TEST_F(ControlTest, DisablingPaintsTheRowsInTheReadOnlyColourAndLocksThem) {
+    InitEveryKind();
+    ASSERT_EQ(Append("gun_1"), 1);
+    const auto pixel = [&] {
+        ::RedrawWindow(grid, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        const HDC dc = ::GetDC(grid);
+        const COLORREF colour = ::GetPixel(dc, 150, kHeaderHeight + kRowHeight / 2);  // right of the name
+        ::ReleaseDC(grid, dc);
+        return colour;
+    };
+    ASSERT_EQ(list->EnableWindow(0), S_OK);
+    EXPECT_EQ(pixel(), RGB(0xC0, 0xC0, 0xC0));
+    ASSERT_EQ(list->SetReadOnlyColor(RGB(0, 128, 0)), S_OK);
+    EXPECT_EQ(pixel(), RGB(0xC0, 0xC0, 0xC0));
+    ASSERT_EQ(list->EnableWindow(0), S_OK);
+    EXPECT_EQ(pixel(), RGB(0, 128, 0));
+    ASSERT_EQ(list->SetCurrentCell(0, kObjectCol), S_OK);
+    ::SetFocus(grid);
+    ClearEvents();
+    Type("x");
+    EXPECT_EQ(Text(0, kObjectCol), L"WeldGun_A");
+    EXPECT_EQ(ObjectIds(), (std::vector<std::string>{"gun_1"}));
+    ASSERT_EQ(list->EnableWindow(1), S_OK);
+    ASSERT_EQ(list->SetCurrentCell(1, kCoordCol), S_OK);  // the highlight off row 0
+    EXPECT_EQ(pixel(), RGB(0xFF, 0xFF, 0xFF));
+}
+
+TEST_F(ControlTest, AHostBitmapInACellReportsTheCell) {
+    InitEveryKind();
+    ASSERT_EQ(Append("gun_1"), 1);
+    ClearEvents();
+    const fw::UniqueHdc dc(::CreateCompatibleDC(nullptr));
+    PICTDESC desc{sizeof desc, PICTYPE_BITMAP};
+    desc.bmp.hbitmap = ::CreateCompatibleBitmap(dc.get(), 16, 16);
+    fw::ComPtr<IPicture> picture;
+    ASSERT_EQ(::OleCreatePictureIndirect(&desc, IID_IPicture, TRUE, picture.put_void()), S_OK);
+    EXPECT_EQ(list->SetCellBitmap(0, kBitmapCol, picture.get()), S_OK);
+    EXPECT_EQ(list->SetCellBitmap(0, kBitmapCol, nullptr), S_OK);
+    EXPECT_EQ(list->SetCellBitmap(0, 5, picture.get()), S_OK);
+    EXPECT_EQ(Events(), (Seq{"DataChanged(0, 1)"}));
+}
+
+// The host ends the edit under way: a name the validator takes is committed, a refused one
+// is given up for the stored text.
+TEST_F(ControlTest, EndEditActiveCellCommitsATypedNameOrGivesItUp) {
+    InitEveryKind();
+    ASSERT_EQ(list->SetCurrentCell(0, kObjectCol), S_OK);
+    ::SetFocus(grid);
+    Type("WeldGun_B");
+    ClearEvents();
+    EXPECT_EQ(list->EndEditActiveCell(), S_OK);
+    EXPECT_EQ(ObjectIds(), (std::vector<std::string>{"gun_2"}));
+    const Seq committed = Events();
+    EXPECT_NE(std::find(committed.begin(), committed.end(), "InsertObject(0, gun_2)"), committed.end());
+
+    ASSERT_EQ(list->SetCurrentCell(1, kObjectCol), S_OK);
+    ::SetFocus(grid);
+    Type("Nothing_Such");
+    EXPECT_TRUE(ErrorShown());
+    EXPECT_EQ(list->EndEditActiveCell(), S_OK);
+    EXPECT_FALSE(ErrorShown());
+    EXPECT_EQ(Text(1, kObjectCol), L"");
+    EXPECT_EQ(ObjectIds(), (std::vector<std::string>{"gun_2"}));
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ namespace multilist {
 
 inline constexpr wchar_t kMultiListClsid[] = L"{22FF78E1-42A3-429C-89B8-F482DC36FE38}";
 inline constexpr int kGridItem = 201;
+// The grid kit's default heights, of the title row and of every other row.
+inline constexpr int kHeaderHeight = 20, kRowHeight = 20;
 
 inline constexpr DISPID kProcessKeys = 14;
 inline constexpr zqtest::EventName kEvents[] = {
