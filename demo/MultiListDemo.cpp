@@ -43,23 +43,9 @@ std::string ObjectName(IUnknown* object) {
 
 // The list's events (_IZQMultiListEvents) in the log with their rows and objects; its key
 // messages are left out.
-class MultiListEventSink : public fw::ObjectRoot, public IDispatch {
+class MultiListEventSink : public ControlEventSink {
 public:
-    using Interfaces = fw::InterfaceTable<fw::Iface<IDispatch>>;
-    explicit MultiListEventSink(EventLog& log) : m_log(log) {}
-    HRESULT QueryInterfaceExtra(REFIID riid, void** ppv) {
-        if (riid != DIID__IZQMultiListEvents) return E_NOINTERFACE;
-        AddRef();
-        *ppv = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    STDMETHODIMP GetTypeInfoCount(UINT* count) override {
-        FW_RETURN_HR_IF_NULL(E_POINTER, count);
-        *count = 0;
-        return S_OK;
-    }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    explicit MultiListEventSink(EventLog& log) : ControlEventSink(log, DIID__IZQMultiListEvents, "", {}), m_log(log) {}
     STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
         return fw::Guarded([&]() -> HRESULT {
             if (id == kProcessKeys) return S_OK;
