@@ -5,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include "AxPlacement.h"
 #include "HostSim.h"
 #include "framework/Bstr.h"
 #include "framework/ComObject.h"
@@ -14,7 +15,6 @@ namespace {
 
 constexpr wchar_t kMultiListClsid[] = L"{22FF78E1-42A3-429C-89B8-F482DC36FE38}";
 constexpr GUID kComparableCollection = {0x583C399D, 0x6BAD, 0x11D4, {0xA4, 0xEC, 0x00, 0x10, 0x4B, 0x17, 0xFD, 0xD6}};
-constexpr int kGridItem = 201;  // the list's grid window in its dialog
 constexpr int kRowHeight = 20;  // the grid kit's default, the header row's too
 enum : long { kObjectCol, kBitmapCol, kCheckCol, kCoordCol, kNoteCol };
 // The columns right of the object column, in pixels: two fixed ones, then two explicit ones.
@@ -92,24 +92,16 @@ MultiListDemo::~MultiListDemo() {
 
 HRESULT MultiListDemo::Create(HWND form, const RECT& where, IHBXApplication* app, std::string& error) {
     m_app = app;
-    // AtlAxWin makes the control its window text names (the form registered the class).
-    m_axWindow = ::CreateWindowExW(WS_EX_CONTROLPARENT, L"AtlAxWin", kMultiListClsid,
-                                   WS_CHILD | WS_VISIBLE | WS_TABSTOP, where.left, where.top, where.right - where.left,
-                                   where.bottom - where.top, form, nullptr, ::GetModuleHandleW(nullptr), nullptr);
-    using GetControlFn = HRESULT(WINAPI*)(HWND, IUnknown**);
-    const auto getControl = reinterpret_cast<GetControlFn>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"atl.dll"), "AtlAxGetControl")));
-    fw::ComPtr<IUnknown> control;
-    HRESULT hr = m_axWindow && getControl ? getControl(m_axWindow, control.put()) : E_FAIL;
+    AxPlacement placed;
+    HRESULT hr = PlaceInAtlAxWin(form, where, kMultiListClsid, placed);
+    m_axWindow = placed.axWindow;
+    m_grid = placed.grid;
+    const fw::ComPtr<IUnknown> control = placed.control;
     if (SUCCEEDED(hr)) hr = control.query(m_list);
     if (FAILED(hr)) {
         error = "ZQMultiList could not be created (is ZQControls.dll registered?)";
         return hr;
     }
-    fw::ComPtr<IOleWindow> window;
-    HWND dialog = nullptr;
-    if (SUCCEEDED(control.query(window))) window->GetWindow(&dialog);
-    m_grid = dialog ? ::GetDlgItem(dialog, kGridItem) : nullptr;
     fw::ObjectPtr<MultiListEventSink> sink;
     FW_RETURN_IF_FAILED(fw::MakeObject<MultiListEventSink>(sink, m_log));
     m_sink = fw::ComPtr<IUnknown>(sink->ControllingUnknown());
