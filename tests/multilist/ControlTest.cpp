@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "MultiListSupport.h"
+#include "support/DispatchCall.h"
 
 namespace multilist {
 namespace {
@@ -24,6 +25,17 @@ TEST_F(ControlTest, PlacedByClsidItAnswersItsInterfacesAndHasItsGrid) {
     long enabled = -1;
     EXPECT_EQ(list->IsWindowEnabled(&enabled), S_OK);
     EXPECT_EQ(enabled, 1);
+    // A script reaches the methods by name; the pick level is the control base's.
+    EXPECT_EQ(zqtest::InvokeByName(list.get(), L"SetCommandPickLevel",
+                                   [] {
+                                       std::vector<fw::Variant> args;
+                                       args.emplace_back(2);
+                                       return args;
+                                   }()),
+              S_OK);
+    long level = 0;
+    EXPECT_EQ(list->GetCommandPickLevel(&level), S_OK);
+    EXPECT_EQ(level, 2);
 }
 
 // A control made but not placed has no dialog and so no grid: nothing to read or write.
