@@ -112,7 +112,7 @@ bool CZQMultiListWnd::Init(IZQMultiListDescription* description) {
         GetParam()->EnableSelection(kSelectionFlagsAtInit);
         SetRowsColor(kBaseRowColour);
         // Disabled columns stay disabled over a new description.
-        for (ROWCOL col : m_disabledColumns)
+        for (ROWCOL col : std::vector<ROWCOL>(m_disabledColumns))
             if (col <= m_nColumnCount) EnableColumn(col, false);
         SetHeaderTitles();
         SetStyleRange(CGXRange(0, 0, 0, m_nColumnCount), CGXStyle().SetEnabled(FALSE).SetReadOnly(TRUE));

@@ -32,7 +32,7 @@ class CZQMultiListWndOwner;
 class CZQMultiListWnd : public CZQControlGridWnd<CZQGridBase> {
 public:
     // Cell attributes of the object cell and of image cells.
-    static constexpr WORD kAttrRowObject = 113;   // the row's object (CUiZQComparableItem)
+    // The row's object is the object cell's CUiZQComparableItem (its attribute 113).
     static constexpr WORD kAttrRowValid = 117;    // "TRUE" or "FALSE"
     static constexpr WORD kAttrImageIndex = 164;  // index into the grid's image list
     static constexpr WORD kImageControlId = 166;
