@@ -814,7 +814,12 @@ void CZQMultiListWnd::SelectRow(ROWCOL row, ROWCOL col, bool add) {
     if (row == 0 || row > GetRowCount()) return;
     const bool additive = m_bMultiSelection && (add || ::GetKeyState(VK_SHIFT) < 0);
     if (additive) {
-        SetSelection(GetParam()->GetRangeList()->GetCount(), row, 1, row, m_nColumnCount);
+        // A row selected as a whole already is not added again: the list stays as long as
+        // the selection, however often a row is clicked.
+        const CGXRangeList* list = GetParam()->GetRangeList();
+        const CGXRange whole(row, 1, row, m_nColumnCount);
+        if (std::find(list->Ranges().begin(), list->Ranges().end(), whole) == list->Ranges().end())
+            SetSelection(list->GetCount(), row, 1, row, m_nColumnCount);
     } else {
         m_bSelectionEventsSuppressed = true;
         SelectRange(CGXRange(0, 0, GetRowCount(), m_nColumnCount), FALSE);
