@@ -117,7 +117,9 @@ bool CZQMultiListWnd::Init(IZQMultiListDescription* description) {
         SetHeaderTitles();
         SetStyleRange(CGXRange(0, 0, 0, m_nColumnCount), CGXStyle().SetEnabled(FALSE).SetReadOnly(TRUE));
     });
-    const UINT mode = (m_bScrollAutomatic ? 3u : 1u) + (m_bScrollEnhanced ? GX_SBMODE_ENHANCED : 0u);
+    // Always shown, or (automatic) shown when needed; the enhanced bit as the host asks.
+    const UINT mode = (m_bScrollAutomatic ? GX_SBMODE_ALWAYS | GX_SBMODE_AUTO : GX_SBMODE_ALWAYS) |
+                      (m_bScrollEnhanced ? GX_SBMODE_ENHANCED : 0u);
     SetScrollBarMode(GX_SB_VERT, mode, TRUE);
     SetUpColumnCells();
     LayoutColumns();
