@@ -101,7 +101,8 @@ bool CZQMultiListWnd::Init(IZQMultiListDescription* description) {
         tColumnType type = TEXT_COLUMN;
         if (auto params = ColumnParams(m_nObjectColumn);
             params && SUCCEEDED(params->GetType(&type)) && type != TEXT_COLUMN)
-            params->setType(TEXT_COLUMN);
+            // A description that keeps its type leaves that column of its kind.
+            (void)params->setType(TEXT_COLUMN);
     }
 
     WriteUnlocked([&] {
@@ -693,8 +694,8 @@ bool CZQMultiListWnd::ValidateName(const std::string& name, std::string& error) 
 bool CZQMultiListWnd::ValidateName(BSTR name, BSTR* error) {
     std::string why;
     const bool valid = ValidateName(fw::NarrowFromBstr(name), why);
-    if (error) fw::NarrowToBstrOut(why, error);
-    return valid;
+    // A refusal whose text cannot be handed out is still a refusal.
+    return error ? SUCCEEDED(fw::NarrowToBstrOut(why, error)) && valid : valid;
 }
 
 bool CZQMultiListWnd::ValidateObject(IMORBComparable* object, std::string& error) {
@@ -709,8 +710,8 @@ bool CZQMultiListWnd::ValidateObject(IMORBComparable* object, std::string& error
     }
     if (!m_nAllowMultipleObjects && IsObjectInList(object)) {
         fw::Bstr name;
-        validator->CreateValidName(object, name.receive());
-        error = zq::MessageWithName(IDS_ALREADY_IN_LIST, name.ToNarrow());
+        const std::string text = SUCCEEDED(validator->CreateValidName(object, name.receive())) ? name.ToNarrow() : "";
+        error = zq::MessageWithName(IDS_ALREADY_IN_LIST, text);
         return false;
     }
     return true;
