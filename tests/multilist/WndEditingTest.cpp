@@ -58,6 +58,21 @@ TEST_F(WndEditing, ATypedNameOnTheNewRowLineInsertsItsObjectOnce) {
     EXPECT_EQ(Current(), At(2, 1));  // an invalid, changed name keeps the editor open
 }
 
+// A sink that deletes the row it hears of while the name is committed: the list stays whole.
+TEST_F(WndEditing, ASinkMayDeleteTheRowItHearsOfDuringTheCommit) {
+    Init();
+    owner.onEvent = [&](const std::string& e) {
+        if (e == "InsertObject(0,part_1)") grid->DeleteRow(1);
+    };
+    Focus(1, 1);
+    Type("Bracket_L");
+    Key(VK_RETURN);
+    owner.onEvent = nullptr;
+    EXPECT_EQ(grid->GetItemsCount(), 0u);
+    EXPECT_EQ(Text(grid->GetRowCount(), 1), "");
+    EXPECT_TRUE(Append({"part_1"}));  // its id left with the row
+}
+
 TEST_F(WndEditing, ARefusedNameKeepsTheCellAndMarksTheRow) {
     Init();
     Append({"part_1"});
