@@ -101,7 +101,8 @@ bool CZQMultiListWnd::Init(IZQMultiListDescription* description) {
         tColumnType type = TEXT_COLUMN;
         if (auto params = ColumnParams(m_nObjectColumn);
             params && SUCCEEDED(params->GetType(&type)) && type != TEXT_COLUMN)
-            params->setType(TEXT_COLUMN);
+            // A description that keeps its type leaves that column of its kind.
+            (void)params->setType(TEXT_COLUMN);
     }
 
     WriteUnlocked([&] {
@@ -112,12 +113,14 @@ bool CZQMultiListWnd::Init(IZQMultiListDescription* description) {
         GetParam()->EnableSelection(kSelectionFlagsAtInit);
         SetRowsColor(kBaseRowColour);
         // Disabled columns stay disabled over a new description.
-        for (ROWCOL col : m_disabledColumns)
+        for (ROWCOL col : std::vector<ROWCOL>(m_disabledColumns))
             if (col <= m_nColumnCount) EnableColumn(col, false);
         SetHeaderTitles();
         SetStyleRange(CGXRange(0, 0, 0, m_nColumnCount), CGXStyle().SetEnabled(FALSE).SetReadOnly(TRUE));
     });
-    const UINT mode = (m_bScrollAutomatic ? 3u : 1u) + (m_bScrollEnhanced ? GX_SBMODE_ENHANCED : 0u);
+    // Always shown, or (automatic) shown when needed; the enhanced bit as the host asks.
+    const UINT mode = (m_bScrollAutomatic ? GX_SBMODE_ALWAYS | GX_SBMODE_AUTO : GX_SBMODE_ALWAYS) |
+                      (m_bScrollEnhanced ? GX_SBMODE_ENHANCED : 0u);
     SetScrollBarMode(GX_SB_VERT, mode, TRUE);
     SetUpColumnCells();
     LayoutColumns();
@@ -691,8 +694,8 @@ bool CZQMultiListWnd::ValidateName(const std::string& name, std::string& error) 
 bool CZQMultiListWnd::ValidateName(BSTR name, BSTR* error) {
     std::string why;
     const bool valid = ValidateName(fw::NarrowFromBstr(name), why);
-    if (error) fw::NarrowToBstrOut(why, error);
-    return valid;
+    // A refusal whose text cannot be handed out is still a refusal.
+    return error ? SUCCEEDED(fw::NarrowToBstrOut(why, error)) && valid : valid;
 }
 
 bool CZQMultiListWnd::ValidateObject(IMORBComparable* object, std::string& error) {
@@ -707,8 +710,8 @@ bool CZQMultiListWnd::ValidateObject(IMORBComparable* object, std::string& error
     }
     if (!m_nAllowMultipleObjects && IsObjectInList(object)) {
         fw::Bstr name;
-        validator->CreateValidName(object, name.receive());
-        error = zq::MessageWithName(IDS_ALREADY_IN_LIST, name.ToNarrow());
+        const std::string text = SUCCEEDED(validator->CreateValidName(object, name.receive())) ? name.ToNarrow() : "";
+        error = zq::MessageWithName(IDS_ALREADY_IN_LIST, text);
         return false;
     }
     return true;
@@ -814,7 +817,12 @@ void CZQMultiListWnd::SelectRow(ROWCOL row, ROWCOL col, bool add) {
     if (row == 0 || row > GetRowCount()) return;
     const bool additive = m_bMultiSelection && (add || ::GetKeyState(VK_SHIFT) < 0);
     if (additive) {
-        SetSelection(GetParam()->GetRangeList()->GetCount(), row, 1, row, m_nColumnCount);
+        // A row selected as a whole already is not added again: the list stays as long as
+        // the selection, however often a row is clicked.
+        const CGXRangeList* list = GetParam()->GetRangeList();
+        const CGXRange whole(row, 1, row, m_nColumnCount);
+        if (std::find(list->Ranges().begin(), list->Ranges().end(), whole) == list->Ranges().end())
+            SetSelection(list->GetCount(), row, 1, row, m_nColumnCount);
     } else {
         m_bSelectionEventsSuppressed = true;
         SelectRange(CGXRange(0, 0, GetRowCount(), m_nColumnCount), FALSE);

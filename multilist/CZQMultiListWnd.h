@@ -8,10 +8,10 @@
 // width, and reports edits, keys, clicks and selection to its owner.
 //
 // Rows and columns are the grid's: row 0 the header, column 0 the hidden row headers, data
-// from (1, 1). The base row colour and a disabled column's state live in the standard and
-// column styles, so that moves, clicks and appended rows cost the same in any list length;
-// only cells with a colour of their own (the highlighted object cell, refused ones) are
-// reset one by one.
+// from (1, 1). The base row colour, a disabled column's state and each column's cell kind
+// live in the standard and column styles, so that moves, clicks and appended rows cost the
+// same in any list length; only cells with a colour of their own (the highlighted object
+// cell, refused ones) are reset one by one.
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -32,7 +32,7 @@ class CZQMultiListWndOwner;
 class CZQMultiListWnd : public CZQControlGridWnd<CZQGridBase> {
 public:
     // Cell attributes of the object cell and of image cells.
-    static constexpr WORD kAttrRowObject = 113;   // the row's object (CUiZQComparableItem)
+    // The row's object is the object cell's CUiZQComparableItem (its attribute 113).
     static constexpr WORD kAttrRowValid = 117;    // "TRUE" or "FALSE"
     static constexpr WORD kAttrImageIndex = 164;  // index into the grid's image list
     static constexpr WORD kImageControlId = 166;

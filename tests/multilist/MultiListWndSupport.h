@@ -229,14 +229,17 @@ protected:
         ASSERT_TRUE(GXInit(::GetModuleHandleA(nullptr)));
         ASSERT_EQ(fw::MakeObject<SceneValidator>(validator), S_OK);
         owner.validator = fw::ComPtr<IZQTypeValidator>(validator.get());
-        top = ::CreateWindowExA(0, "STATIC", "form", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 520, 360,
+        // A host form (a dialog window) with the control and a button after it.
+        top = ::CreateWindowExA(0, "#32770", "form", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 520, 360,
                                 nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
         ASSERT_TRUE(top);
         // The control: a child window of exact size, whose client area the grid fills.
         owner.window =
-            ::CreateWindowExA(0, "STATIC", "control", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 10, 10, kControlWidth,
-                              kControlHeight, top, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+            ::CreateWindowExA(WS_EX_CONTROLPARENT, "STATIC", "control", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 10, 10,
+                              kControlWidth, kControlHeight, top, nullptr, ::GetModuleHandleA(nullptr), nullptr);
         ASSERT_TRUE(owner.window);
+        button = ::CreateWindowExA(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 260, 80, 24, top, nullptr,
+                                   ::GetModuleHandleA(nullptr), nullptr);
         grid = std::make_unique<CZQMultiListWnd>(&owner);
         owner.grid = grid.get();
         ASSERT_TRUE(
@@ -349,6 +352,7 @@ protected:
     fw::ObjectPtr<SceneValidator> validator;
     FakeOwner owner;
     HWND top = nullptr;
+    HWND button = nullptr;
     std::unique_ptr<CZQMultiListWnd> grid;
 };
 

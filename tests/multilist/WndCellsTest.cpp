@@ -247,6 +247,12 @@ TEST_F(WndCells, CellTipsShowTheTextOfTheCellUnderTheMouse) {
     EXPECT_EQ(move(2, kNote), "");
     EXPECT_EQ(move(1, kNote), "first note");
     EXPECT_EQ(move(0, kNote), "");  // a header cell has no tip
+    // Below the last row no cell is hit: the tip goes, once.
+    EXPECT_EQ(move(1, kNote), "first note");
+    const RECT last = grid->CalcRectFromRowColExEx(grid->GetRowCount(), kNote);
+    EXPECT_TRUE(tips->OnMouseMove(0, POINT{last.left + 2, last.bottom + 10}));
+    EXPECT_EQ(tips->GetTipText(), "");
+    EXPECT_FALSE(tips->OnMouseMove(0, POINT{last.left + 4, last.bottom + 12}));
 }
 
 // Without a tooltip control (its owner is gone) the hooks go on without one.

@@ -58,6 +58,21 @@ TEST_F(WndEditing, ATypedNameOnTheNewRowLineInsertsItsObjectOnce) {
     EXPECT_EQ(Current(), At(2, 1));  // an invalid, changed name keeps the editor open
 }
 
+// A sink that deletes the row it hears of while the name is committed: the list stays whole.
+TEST_F(WndEditing, ASinkMayDeleteTheRowItHearsOfDuringTheCommit) {
+    Init();
+    owner.onEvent = [&](const std::string& e) {
+        if (e == "InsertObject(0,part_1)") grid->DeleteRow(1);
+    };
+    Focus(1, 1);
+    Type("Bracket_L");
+    Key(VK_RETURN);
+    owner.onEvent = nullptr;
+    EXPECT_EQ(grid->GetItemsCount(), 0u);
+    EXPECT_EQ(Text(grid->GetRowCount(), 1), "");
+    EXPECT_TRUE(Append({"part_1"}));  // its id left with the row
+}
+
 TEST_F(WndEditing, ARefusedNameKeepsTheCellAndMarksTheRow) {
     Init();
     Append({"part_1"});
@@ -180,7 +195,9 @@ TEST_F(WndEditing, ClicksAddRowsWithMultiSelectionAndReplaceThemWithout) {
     Append({"part_1", "gun_1", "robot_1"});
     Click(1, kNote);
     Click(3, kNote);
+    Click(3, kNote);
     EXPECT_EQ(Selected(), (std::vector<ROWCOL>{1, 3}));
+    EXPECT_EQ(grid->GetParam()->GetRangeList()->GetCount(), 2u);
     EXPECT_TRUE(owner.Has("SelectionChanged(2,1,2,1)"));
     grid->EnableMultiSelection(0);
     Click(2, kNote);
@@ -214,6 +231,18 @@ TEST_F(WndEditing, AClickOnTheHeaderOfADisabledListSelectsNoHeaderRow) {
     for (const auto& e : owner.events) EXPECT_EQ(e.find("(-1"), std::string::npos) << e;
     EXPECT_TRUE(owner.Has("SelectionChanged(1,0,1,0)"));
     EXPECT_EQ(Selected(), (std::vector<ROWCOL>{2}));
+}
+
+// Tab is the grid's always, and takes the focus out of the control to the form's next item.
+TEST_F(WndEditing, TabLeavesTheControl) {
+    Init();
+    Append({"part_1"});
+    Focus(1, kNote);
+    MSG tab{grid->GridWnd(), WM_KEYDOWN, VK_TAB, 1};
+    EXPECT_TRUE(::SendMessageA(grid->GridWnd(), WM_GETDLGCODE, VK_TAB, LPARAM(&tab)) & DLGC_WANTTAB);
+    KeyDown(VK_TAB);
+    EXPECT_EQ(::GetFocus(), button);
+    EXPECT_EQ(Current(), At(1, kNote));
 }
 
 TEST_F(WndEditing, InsertEnterAndDoubleClick) {

@@ -126,13 +126,21 @@ TEST_F(WndRows, ObjectsOnSeveralRowsAndAppearancesOfAListedPart) {
     }
 }
 
-// The ids go with the rows: a new description lists the same objects again.
-TEST_F(WndRows, ReInitForgetsTheListedObjects) {
+// The ids go with the rows: a new description lists the same objects again. Disabled
+// columns and the switches stay.
+TEST_F(WndRows, ReInitForgetsTheListedObjectsAndKeepsTheColumnsState) {
     Init();
     ASSERT_TRUE(Append({"part_1"}));
+    grid->EnableColumn(2, false);
+    grid->EnableColumn(3, false);
     Init();
     EXPECT_TRUE(Append({"part_1"}));
     EXPECT_EQ(Rows(), (Seq{"part_1"}));
+    for (ROWCOL col : {2u, 3u}) {
+        EXPECT_TRUE(grid->IsCellReadOnly(2, col)) << col;
+        EXPECT_EQ(Interior(2, col), CZQMultiListWnd::kDisabledColumnColour) << col;
+    }
+    EXPECT_FALSE(grid->IsCellReadOnly(2, 4));
 }
 
 // A host's read-only cell, the header and a disabled column keep their state over an append.
