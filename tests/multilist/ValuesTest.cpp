@@ -243,6 +243,12 @@ TEST_F(ValuesTest, TheCurrentCellIsReportedInTheListsIndices) {
     fw::ComPtr<IMORBComparableCollection> selected;
     EXPECT_EQ(list->GetSelectedObjects(selected.put()), S_OK);
     EXPECT_EQ(IdsOf(selected.get()), std::vector<std::string>{});  // the object column is not selected
+    // A cell outside the list: nothing is made current or selected there.
+    ClearEvents();
+    EXPECT_EQ(list->SetCurrentCell(9, kObjectCol), S_OK);
+    EXPECT_EQ(list->GetCurrentRowCol(&row, &col, &rc), S_OK);
+    EXPECT_EQ((std::vector<long>{row, col, rc}), (std::vector<long>{1, kCoordCol, 1}));
+    EXPECT_EQ(Events(), Seq{});
     EXPECT_EQ(list->SetSelectedObjects(Collection({"robot_1", "part_1"}).get()), S_OK);
     EXPECT_EQ(list->GetSelectedObjects(selected.put()), S_OK);
     EXPECT_EQ(IdsOf(selected.get()), (std::vector<std::string>{"robot_1"}));
