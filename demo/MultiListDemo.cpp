@@ -14,7 +14,6 @@
 namespace {
 
 constexpr wchar_t kMultiListClsid[] = L"{22FF78E1-42A3-429C-89B8-F482DC36FE38}";
-constexpr GUID kComparableCollection = {0x583C399D, 0x6BAD, 0x11D4, {0xA4, 0xEC, 0x00, 0x10, 0x4B, 0x17, 0xFD, 0xD6}};
 constexpr int kRowHeight = 20;  // the grid kit's default, the header row's too
 enum : long { kObjectCol, kBitmapCol, kCheckCol, kCoordCol, kNoteCol };
 // The columns right of the object column, in pixels: two fixed ones, then two explicit ones.
@@ -192,7 +191,7 @@ void MultiListDemo::ReportHostSelection() {
 void MultiListDemo::RunScenario(bool forScreenshot) {
     m_log.Add("> the form lists R1 and WeldGun_A in the multi-list");
     fw::ComPtr<IMORBComparableCollection> objects;
-    if (SUCCEEDED(::CoCreateInstance(kComparableCollection, nullptr, CLSCTX_INPROC_SERVER,
+    if (SUCCEEDED(::CoCreateInstance(CLSID_MORBComparableCollection, nullptr, CLSCTX_INPROC_SERVER,
                                      IID_IMORBComparableCollection, objects.put_void()))) {
         for (const char* id : {"robot_1", "gun_1"}) {
             ITApiObj* raw = nullptr;
@@ -230,7 +229,7 @@ void MultiListDemo::RunScenario(bool forScreenshot) {
     ReportRows();
     m_log.Add("> the form clears the list's selection and mirrors it into the host's");
     fw::ComPtr<IMORBComparableCollection> none;
-    if (SUCCEEDED(::CoCreateInstance(kComparableCollection, nullptr, CLSCTX_INPROC_SERVER,
+    if (SUCCEEDED(::CoCreateInstance(CLSID_MORBComparableCollection, nullptr, CLSCTX_INPROC_SERVER,
                                      IID_IMORBComparableCollection, none.put_void())))
         (void)m_list->SetSelectedObjects(none.get());
     (void)m_list->SetChangeGeneralSelection(1);

@@ -13,9 +13,6 @@
 
 namespace {
 
-// The host's comparable collection, for the picks and the selected objects.
-constexpr GUID kComparableCollection = {0x583C399D, 0x6BAD, 0x11D4, {0xA4, 0xEC, 0x00, 0x10, 0x4B, 0x17, 0xFD, 0xD6}};
-
 // A method with an out flag writes 0 before it tries.
 HRESULT StartRc(long* rc) {
     FW_RETURN_HR_IF_NULL(E_POINTER, rc);
@@ -405,7 +402,7 @@ STDMETHODIMP CZQMultiList::FindObject(IMORBComparable* pObj, int* nIndex) {
 }
 
 HRESULT CZQMultiList::CreateComparableCollection(fw::ComPtr<IMORBComparableCollection>& collection) const {
-    return ::CoCreateInstance(kComparableCollection, nullptr, CLSCTX_ALL, IID_IMORBComparableCollection,
+    return ::CoCreateInstance(CLSID_MORBComparableCollection, nullptr, CLSCTX_ALL, IID_IMORBComparableCollection,
                               collection.put_void());
 }
 

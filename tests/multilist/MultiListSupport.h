@@ -71,10 +71,9 @@ inline fw::ComPtr<IMORBComparable> SceneObject(const char* id) {
 }
 
 inline fw::ComPtr<IMORBComparableCollection> Collection(std::initializer_list<const char*> ids) {
-    static constexpr GUID kCollection = {0x583C399D, 0x6BAD, 0x11D4, {0xA4, 0xEC, 0x00, 0x10, 0x4B, 0x17, 0xFD, 0xD6}};
     fw::ComPtr<IMORBComparableCollection> collection;
-    if (FAILED(::CoCreateInstance(kCollection, nullptr, CLSCTX_INPROC_SERVER, IID_IMORBComparableCollection,
-                                  collection.put_void())))
+    if (FAILED(::CoCreateInstance(CLSID_MORBComparableCollection, nullptr, CLSCTX_INPROC_SERVER,
+                                  IID_IMORBComparableCollection, collection.put_void())))
         return {};
     for (const char* id : ids) (void)collection->AddObj(SceneObject(id).get());
     return collection;

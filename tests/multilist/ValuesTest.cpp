@@ -257,8 +257,7 @@ TEST_F(ValuesTest, TheCurrentCellIsReportedInTheListsIndices) {
 // The host's collection cannot be made: a failure, and no collection.
 TEST_F(ValuesTest, GetSelectedObjectsWithoutACollectionFails) {
     ASSERT_EQ(Append("gun_1"), 1);
-    static constexpr GUID kCollection = {0x583C399D, 0x6BAD, 0x11D4, {0xA4, 0xEC, 0x00, 0x10, 0x4B, 0x17, 0xFD, 0xD6}};
-    ClassUnavailable gone(kCollection);
+    ClassUnavailable gone(CLSID_MORBComparableCollection);
     ASSERT_EQ(gone.result, S_OK);
     auto* sentinel = reinterpret_cast<IMORBComparableCollection*>(0x1);
     EXPECT_EQ(list->GetSelectedObjects(&sentinel), E_FAIL);
