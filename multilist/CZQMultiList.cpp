@@ -1,6 +1,5 @@
 #include "multilist/CZQMultiList.h"
 
-#include "common/WindowUtils.h"
 #include "framework/Bstr.h"
 #include "framework/Hresult.h"
 #include "framework/ModuleState.h"
