@@ -91,13 +91,13 @@ TEST_F(WndCells, CoordinateCellsShowDisplayUnits) {
     ASSERT_TRUE(hostsimSetOption("lengthFactor", 10));
     Init();
     EXPECT_TRUE(grid->SetCoordinateValue(1, kCoordinate, 12.5));
-    EXPECT_EQ(Text(1, kCoordinate), "12.50");
+    EXPECT_EQ(Text(1, kCoordinate), grid->FormatValue(12.5, 2));  // the user's separator
     double value = 0;
     EXPECT_TRUE(grid->GetCoordinateValue(1, kCoordinate, &value));
     EXPECT_DOUBLE_EQ(value, 125.0);
     // The spin control's slot writes a display value too.
     grid->SetValue(3, 1, kCoordinate);
-    EXPECT_EQ(Text(1, kCoordinate), "3.00");
+    EXPECT_EQ(Text(1, kCoordinate), grid->FormatValue(3, 2));
     EXPECT_TRUE(grid->IsCellValidNumber(1, kCoordinate));
     grid->WriteUnlocked([&] { grid->SetValueRange(CGXRange(1, kCoordinate), "abc"); });
     EXPECT_TRUE(grid->GetCoordinateValue(1, kCoordinate, &value));

@@ -93,14 +93,16 @@ TEST_F(WndEditing, ARefusedNameKeepsTheCellAndMarksTheRow) {
     EXPECT_EQ(owner.Main(), (Seq{"DataChanged(0,0)"}));
 }
 
-// A point is typed like any character: into coordinate cells and names.
+// A point is typed like any character: into texts, and into coordinate cells where it is
+// the user's separator.
 TEST_F(WndEditing, APointReachesTheCell) {
     Init();
-    for (ROWCOL col : {kCoordinate, kNote}) {
+    const std::string number = "12" + grid->GetDecimalSeparator() + "5";
+    for (auto [col, text] : {std::pair{kCoordinate, number}, std::pair{kNote, std::string("a.b.")}}) {
         Focus(1, col);
-        Type("12.5");
+        Type(text);
         Key(VK_RETURN);
-        EXPECT_EQ(grid->GetValueRowCol(1, col), "12.5") << col;
+        EXPECT_EQ(grid->GetValueRowCol(1, col), text) << col;
     }
 }
 
