@@ -199,7 +199,8 @@ void CZQMultiList::OnObjectCellModified(ROWCOL row, ROWCOL col) {
         Fire_DeleteObject(Api(row), object.get());
         // The row stays: the selection as it stands.
         SyncGeneralSelection(false);
-        if (!(grid = Grid()) || row > grid->GetRowCount()) return;
+        // The sinks may have deleted or refilled the row: only the object that left it goes.
+        if (!(grid = Grid()) || !fw::SameObject(grid->GetRowObject(row).get(), object.get())) return;
         grid->RemoveObjectId(object.get());
         grid->SetRowObjectAttribute(row, nullptr);
     }

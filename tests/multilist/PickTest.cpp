@@ -1,6 +1,7 @@
 // Picks in the host's viewers through the pick controller, and the list's selection mirrored
 // into the host's current selection.
 #include <algorithm>
+#include <utility>
 
 #include "MultiListSupport.h"
 
@@ -133,6 +134,21 @@ TEST_F(PickTest, ReplacingASelectedObjectMirrorsTheSelectedRow) {
     ASSERT_EQ(list->SetObject(0, SceneObject("gun_2").get(), &rc), S_OK);
     ASSERT_EQ(rc, 1);
     EXPECT_EQ(HostSelection(), (std::vector<std::string>{"gun_2"}));
+}
+
+// A sink that deletes the edited row while its object leaves: the row that moved up keeps
+// its own object.
+TEST_F(PickTest, ASinkDeletingTheEditedRowLeavesTheNextRowAlone) {
+    ASSERT_EQ(list->AppendObjects(Collection({"gun_1", "robot_1"}).get()), S_OK);
+    ASSERT_EQ(list->SetCurrentCell(0, kObjectCol), S_OK);
+    ::SetFocus(grid);
+    bool deleted = false;  // the deletion fires DeleteObject again
+    recorder->On(10, [&] {
+        if (!std::exchange(deleted, true)) EXPECT_EQ(list->DeleteRow(0), S_OK);
+    });
+    Type("x");
+    EXPECT_EQ(ObjectIds(), (std::vector<std::string>{"robot_1"}));
+    EXPECT_EQ(Append("gun_1"), 1);  // it left the list with its row
 }
 
 // A typed name already listed is refused with the list's own text.
