@@ -120,6 +120,7 @@ int Run(const Options& options) {
         RunNameScenario(form, false);
         RunLengthScenario(form, false);
         form.NameList().RunScenario(false);
+        form.MultiList().RunScenario(false);
         form.Combos().RunScenario();
         form.Vector().RunScenario();
         form.Frames().RunScenario();
@@ -129,6 +130,7 @@ int Run(const Options& options) {
         // left showing.
         form.Combos().RunScenario();
         form.NameList().RunScenario(true);
+        form.MultiList().RunScenario(true);
         form.Frames().ShowLocatorDialog();
         RunLengthScenario(form, true);
         form.RunMessageLoop(options.holdMs ? options.holdMs : 1);
