@@ -21,6 +21,9 @@ constexpr HostedControl kControls[] = {
     {"name list", L"{8450365B-FF17-11D3-A40F-00D0B716A910}"},
     {"one-value vector grid", L"{3F2BAD91-C4FB-11D2-94FF-00104B1615FE}"},
     {"three-value vector grid", L"{3F2BAD94-C4FB-11D2-94FF-00104B1615FE}"},
+    {"frame combo", L"{DB53B25B-A8B9-11D3-A492-00104B17FDD6}"},
+    {"frame edit", L"{10306269-0FB4-11D4-A4B7-00104B17FDD6}"},
+    {"multi-list", L"{22FF78E1-42A3-429C-89B8-F482DC36FE38}"},
 };
 
 BOOL CALLBACK CollectGrid(HWND wnd, LPARAM out) {

@@ -310,10 +310,5 @@ TEST_F(WndRows, EnableAllCellsLocksEveryRowAndTheRowsAddedLater) {
     EXPECT_TRUE(grid->LookupStyleRowCol(3, 1).GetEnabled());
 }
 
-TEST_F(WndRows, TheAgentsMessageIsAnsweredByTheGrid) {
-    const UINT agent = ::RegisterWindowMessageA("WR_ST_SVC_MSG_STR");
-    EXPECT_EQ(::SendMessageA(grid->GridWnd(), agent, 0, 0), 0);
-}
-
 }  // namespace
 }  // namespace multilist
