@@ -1,6 +1,7 @@
 #include "MultiListForm.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "framework/Bstr.h"
 
@@ -22,10 +23,17 @@ constexpr Column kColumns[] = {{L"Object", TEXT_COLUMN},
 }  // namespace
 
 std::string HresultText(HRESULT hr) {
+    // Wine's system messages lack some of the class-creation codes.
+    static constexpr std::pair<HRESULT, const char*> kKnown[] = {
+        {REGDB_E_CLASSNOTREG, "class not registered"},
+        {CLASS_E_CLASSNOTAVAILABLE, "class not available from its server"},
+        {E_NOINTERFACE, "no such interface"}};
     char text[256] = {};
     ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, DWORD(hr), 0, text,
                      sizeof text, nullptr);
     std::string message(text);
+    for (const auto& [code, known] : kKnown)
+        if (message.empty() && hr == code) message = known;
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.'))
         message.pop_back();
     char code[16];
