@@ -1,5 +1,7 @@
 #include "MultiListForm.h"
 
+#include <commctrl.h>
+
 #include <cstdio>
 #include <utility>
 
@@ -67,9 +69,18 @@ MultiListForm::MultiListForm(HWND parent, const RECT& where, IHBXApplication* ap
     const HWND dialog = m_ax.ControlWindow();
     m_grid = dialog ? ::GetDlgItem(dialog, kGridItem) : nullptr;
     if (!m_grid) Fail("the list has no grid window", E_FAIL);
+    else ::SetWindowSubclass(m_grid, &CountPaints, 1, DWORD_PTR(this));
 }
 
-MultiListForm::~MultiListForm() { m_list.reset(); }
+MultiListForm::~MultiListForm() {
+    if (m_grid && ::IsWindow(m_grid)) ::RemoveWindowSubclass(m_grid, &CountPaints, 1);
+    m_list.reset();
+}
+
+LRESULT CALLBACK MultiListForm::CountPaints(HWND wnd, UINT msg, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR self) {
+    if (msg == WM_PAINT) ++reinterpret_cast<MultiListForm*>(self)->m_paints;
+    return ::DefSubclassProc(wnd, msg, w, l);
+}
 
 void MultiListForm::Fail(const char* what, HRESULT hr) {
     m_failure = std::string(what) + ": " + HresultText(hr);
