@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "AxWindow.h"
 #include "HostApi.h"
 #include "HostSim.h"
 #include "ServerDll.h"
@@ -23,40 +24,16 @@ constexpr int kGridItem = 201;  // the name edit's grid in its dialog
 // A top-level frame holding one AtlAxWin window with a name edit, bound to the host.
 class NameEditForm {
 public:
-    explicit NameEditForm(IHBXApplication* app) {
-        using WinInitFn = BOOL(WINAPI*)();
-        using CreateFn = HRESULT(WINAPI*)(LPCOLESTR, HWND, IStream*, IUnknown**, IUnknown**, REFIID, IUnknown*);
-        static const HMODULE atl = ::LoadLibraryW(L"atl.dll");  // kept for the process
-        static const auto create =
-            atl ? reinterpret_cast<CreateFn>(reinterpret_cast<void*>(::GetProcAddress(atl, "AtlAxCreateControlEx")))
-                : nullptr;
-        static const bool ready = [] {
-            const auto init =
-                atl ? reinterpret_cast<WinInitFn>(reinterpret_cast<void*>(::GetProcAddress(atl, "AtlAxWinInit")))
-                    : nullptr;
-            return init && init();
-        }();
-        if (!ready || !create) return;
-        m_frame.reset(::CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr,
-                                        nullptr, ::GetModuleHandleW(nullptr), nullptr));
-        const HWND ax = ::CreateWindowExW(WS_EX_CONTROLPARENT, L"AtlAxWin", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0,
-                                          0, 300, 120, m_frame.get(), nullptr, ::GetModuleHandleW(nullptr), nullptr);
-        wchar_t clsid[40] = {};
-        if (!ax || !::StringFromGUID2(CLSID_ZQNameEdit, clsid, 40)) return;
-        if (FAILED(create(clsid, ax, nullptr, m_container.put(), m_control.put(), IID_NULL, nullptr))) return;
-        fw::ComPtr<IOleWindow> window;
-        HWND dialog = nullptr;
-        if (FAILED(m_control->QueryInterface(IID_IZQNameEdit2, m_edit.put_void())) ||
-            FAILED(m_control->QueryInterface(IID_IOleWindow, window.put_void())) ||
-            FAILED(window->GetWindow(&dialog)) || FAILED(m_edit->setApplication(app)))
+    explicit NameEditForm(IHBXApplication* app)
+        : m_frame(::CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr,
+                                    nullptr, ::GetModuleHandleW(nullptr), nullptr)),
+          m_ax(m_frame.get(), CLSID_ZQNameEdit, RECT{0, 0, 300, 120}) {
+        const HWND dialog = m_ax.ControlWindow();
+        if (FAILED(m_ax.Created()) || FAILED(m_ax.Query(m_edit)) || !dialog || FAILED(m_edit->setApplication(app)))
             return;
         m_grid = ::GetDlgItem(dialog, kGridItem);
     }
-    ~NameEditForm() {
-        m_edit.reset();
-        m_control.reset();
-        m_container.reset();
-    }
+    ~NameEditForm() { m_edit.reset(); }
     bool Ready() const { return m_grid != nullptr; }
 
     void Focus() const { ::SetFocus(m_grid); }
@@ -70,8 +47,7 @@ public:
 
 private:
     fw::UniqueWindow m_frame;
-    fw::ComPtr<IUnknown> m_container;
-    fw::ComPtr<IUnknown> m_control;
+    AxWindow m_ax;
     fw::ComPtr<IZQNameEdit2> m_edit;
     HWND m_grid = nullptr;
 };

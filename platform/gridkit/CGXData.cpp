@@ -100,10 +100,12 @@ void CGXData::GetCellStyle(ROWCOL row, ROWCOL col, CGXStyle& style, GXModifyType
 
 void CGXData::ChangeCellStyle(ROWCOL row, ROWCOL col, const CGXStyle& source, GXModifyType mt) {
     std::vector<Cell>& cells = m_rows.at(row).cells;
+    if (mt == gxExclude && col >= cells.size()) return;  // nothing stored, nothing to remove
     if (col >= cells.size()) cells.resize(size_t(col) + 1);
     Cell& cell = cells[col];
     cell.value.Change(source.GetValuePart(), mt);
-    if (!cell.attributes && !source.HasAttributes()) return;  // the common write: a value alone
+    // The common writes: a value alone, or removing attributes the cell lacks.
+    if (!cell.attributes && (mt == gxExclude || !source.HasAttributes())) return;
     if (!cell.attributes) cell.attributes = std::make_unique<CGXStyle>();
     cell.attributes->ChangeAttributes(source, mt);
     if (!cell.attributes->HasAttributes()) cell.attributes.reset();

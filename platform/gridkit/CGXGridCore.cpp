@@ -84,7 +84,8 @@ BOOL CGXGridCore::InsertAlong(Dir dir, ROWCOL at, ROWCOL count, UINT flags) {
         if (ctl) ctl->FollowCell(m_nCurRow, m_nCurCol);
     }
     UpdateScrollbars();
-    Redraw(flags);
+    // Only what shows from `at` on changes: rows appended below the view invalidate nothing.
+    if (flags != GX_NOUPDATE) InvalidateRange(Along(dir).From(at));
     return TRUE;
 }
 

@@ -333,6 +333,7 @@ private:
     CGXControl* m_pButtonControl = nullptr;  // holds a child (an arrow) down
     bool m_bEditorWithoutFocus = false;
     bool m_bSelecting = false;
+    bool m_bDragged = false;  // the drag changed the selection; reported again at button up
     size_t m_nDragRange = 0;
 
     // Back buffer of the paint, kept between paints.

@@ -280,6 +280,14 @@ BOOL CGXGridCore::DoLButtonUp(UINT flags, POINT pt) {
     if (CGXControl* held = std::exchange(m_pButtonControl, nullptr)) held->OnReleaseButton();
     if (m_hWnd && ::GetCapture() == m_hWnd) ::ReleaseCapture();
     m_bSelecting = false;
+    // The drag's final range, once: what was reported while dragging was on its way.
+    if (std::exchange(m_bDragged, false)) {
+        const CGXRangeList* list = m_param.GetRangeList();
+        if (m_nDragRange < list->GetCount()) {
+            const CGXRange range = list->GetAt(m_nDragRange);
+            OnChangedSelection(&range, FALSE, FALSE);
+        }
+    }
     ROWCOL row, col;
     const int hit = HitTest(pt, &row, &col);
     const bool click = hit == GX_CELLHIT && row == m_nPressedRow && col == m_nPressedCol;
@@ -308,6 +316,7 @@ BOOL CGXGridCore::DoMouseMove(UINT, POINT pt) {
     if (range.GetHeight() == 1 && range.GetWidth() == 1 && m_nDragRange >= list->GetCount()) return TRUE;
     list->SetAt(m_nDragRange, range);
     m_nDragRange = std::min(m_nDragRange, list->GetCount() - 1);
+    m_bDragged = true;
     Redraw();
     OnChangedSelection(&range, TRUE, FALSE);
     return TRUE;

@@ -193,7 +193,8 @@ void CGXGridCore::UpdateScrollbars() {
         const UINT mode = m_axes[Index(dir)].scrollMode;
         const ROWCOL count = axis.Count(), pos = axis.First(), page = axis.VisibleCount(false);
         const bool needed = count > 0 && (page < count - pos + 1 || pos > 1);
-        const bool show = (mode & GX_SBMODE_ALWAYS) ? true : (mode & GX_SBMODE_AUTO) ? needed : false;
+        // 1 always, 2 and 3 when needed (3 is 1 | 2: the automatic bit wins).
+        const bool show = (mode & GX_SBMODE_AUTO) ? needed : (mode & GX_SBMODE_ALWAYS) != 0;
         const int bar = axis.IsRows() ? SB_VERT : SB_HORZ;
         ::ShowScrollBar(m_hWnd, bar, show);
         if (!show) continue;

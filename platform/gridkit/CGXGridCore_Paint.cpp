@@ -22,8 +22,11 @@ void CGXGridCore::DrawCell(HDC dc, ROWCOL row, ROWCOL col, const RECT& rect) {
     ComposeInto(row, col, style, true);
     const bool header = row == 0 || col == 0;
     if (header && !style.GetIncludeValue()) style.SetValue(HeaderLabel(row, col));
+    // Cells without an interior of their own (nor of row, column or standard style) take the
+    // grid's background; selected cells show the selection colour.
     if (!header && IsSelectedRowCol(row, col) && !IsCurrentCell(row, col))
         style.SetInterior(GetProperties()->GetColor(GX_COLOR_SELECTION));
+    else if (!style.GetIncludeInterior()) style.SetInterior(GetProperties()->GetColor(GX_COLOR_BACKGROUND));
     RECT inner = rect;
     CGXProperties* props = GetProperties();
     if (header || props->GetDisplayVertLines()) inner.right -= 1;

@@ -75,5 +75,6 @@ void CGXGridCore::SelectOnClick(ROWCOL row, ROWCOL col, UINT flags) {
     }
     // Dragging over cells selects from here.
     m_bSelecting = row > 0 && col > 0 && (sel & GX_SELCELL);
+    m_bDragged = false;
     if (m_bSelecting && !range.IsValid()) m_nDragRange = list->GetCount();
 }

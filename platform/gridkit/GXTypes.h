@@ -64,7 +64,7 @@ inline constexpr int GX_SB_HORZ = 0;
 inline constexpr int GX_SB_VERT = 1;
 inline constexpr int GX_SB_BOTH = 3;
 inline constexpr UINT GX_SBMODE_ALWAYS = 1;    // shown even when nothing scrolls
-inline constexpr UINT GX_SBMODE_AUTO = 2;      // shown only when there is something to scroll
+inline constexpr UINT GX_SBMODE_AUTO = 2;      // shown only when there is something to scroll (with 1 too)
 inline constexpr UINT GX_SBMODE_ENHANCED = 8;  // accepted, no effect
 
 // CGXProperties colour slots.

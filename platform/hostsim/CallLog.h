@@ -2,6 +2,7 @@
 // What the host was asked, and which operations are switched to failure.
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 #include "ApiId.h"
 #include "ApiObjType.h"
@@ -30,14 +31,18 @@ std::string Describe(const void* pointer);
 
 class CallLog {
 public:
-    // Records the call; true when the operation is switched to failure.
+    // Records the call (while recording); true when the operation is switched to failure.
     template <class... Args>
     bool Enter(const char* op, const Args&... args) {
-        std::string text;
-        ((text += (text.empty() ? "" : ", ") + Describe(args)), ...);
-        calls_.push_back({op, std::move(text)});
-        return failing_.contains(op);
+        if (recording_) {
+            std::string text;
+            ((text += (text.empty() ? "" : ", ") + Describe(args)), ...);
+            calls_.push_back({op, std::move(text)});
+        }
+        return !failing_.empty() && failing_.contains(std::string_view(op));
     }
+    // Off, calls are no longer recorded (a benchmark's many calls); failure switches still hold.
+    void SetRecording(bool on) { recording_ = on; }
 
     void SetFailure(const std::string& op, bool fail) { fail ? (void)failing_.insert(op) : (void)failing_.erase(op); }
     void ClearFailures() { failing_.clear(); }
@@ -48,5 +53,6 @@ public:
 
 private:
     std::vector<HostCall> calls_;
-    std::set<std::string> failing_;
+    std::set<std::string, std::less<>> failing_;
+    bool recording_ = true;
 };

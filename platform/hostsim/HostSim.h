@@ -35,6 +35,8 @@ HOST_API bool hostsimSetOption(const std::string& name, double value);
 HOST_API std::vector<HostCall> hostsimCallLog();
 HOST_API int hostsimCallCount(const std::string& op);
 HOST_API void hostsimClearCallLog();
+// Stops (false) or resumes recording calls; loading a scene resumes it.
+HOST_API void hostsimSetCallLogging(bool on);
 
 // The host application object (AddRef'd).
 HOST_API HRESULT hostsimGetApplication(IHBXApplication** application);

@@ -55,6 +55,7 @@ bool hostsimLoadSceneText(const std::string& json, const std::string& fileName, 
         state.selection.clear();
         state.pickLevel = state.scene.pickLevel;
         state.log.Clear();
+        state.log.SetRecording(true);
         state.log.ClearFailures();
         return true;
     });
@@ -118,6 +119,8 @@ int hostsimCallCount(const std::string& op) {
 }
 
 void hostsimClearCallLog() { HostState::the().log.Clear(); }
+
+void hostsimSetCallLogging(bool on) { HostState::the().log.SetRecording(on); }
 
 HRESULT hostsimGetApplication(IHBXApplication** application) { return Application::The(application); }
 

@@ -59,8 +59,10 @@ public:
         calls.push_back(Call("OnClickedButtonRowCol", r, c));
         return TRUE;
     }
-    void OnChangedSelection(const CGXRange*, BOOL dragging, BOOL) override {
+    CGXRange reportedSelection;  // the range of the last OnChangedSelection
+    void OnChangedSelection(const CGXRange* range, BOOL dragging, BOOL) override {
         calls.push_back(dragging ? "OnChangedSelection(drag)" : "OnChangedSelection");
+        reportedSelection = range ? *range : CGXRange();
     }
     int ncPaints = 0;  // WM_NCPAINT: the frame and the scroll bars drawn
     bool ProcessWindowMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result) override {
@@ -102,6 +104,10 @@ protected:
             ::SendMessageA(grid.GridWnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
             ::SendMessageA(grid.GridWnd(), WM_LBUTTONUP, 0, at);
         }
+    }
+    LPARAM CellCentre(ROWCOL r, ROWCOL c) {
+        const RECT rc = grid.CalcRectFromRowColExEx(r, c);
+        return MAKELPARAM((rc.left + rc.right) / 2 - 4, (rc.top + rc.bottom) / 2);
     }
     std::string EditorText() {
         std::string v;

@@ -175,6 +175,28 @@ TEST_F(Model, ClicksOnHeadersSelectRowsAndColumns) {
     EXPECT_EQ(grid.calls, (Calls{"OnChangedSelection", "OnChangedSelection"}));
 }
 
+// A list mirrors the selection a user drags only once the button goes up.
+TEST_F(Model, ADragSelectionReportsItsFinalRangeOnceAtButtonUp) {
+    grid.SetCurrentCell(1, 1);
+    grid.calls.clear();
+    ::SendMessageA(grid.GridWnd(), WM_LBUTTONDOWN, MK_LBUTTON, CellCentre(2, 1));
+    ::SendMessageA(grid.GridWnd(), WM_MOUSEMOVE, MK_LBUTTON, CellCentre(3, 2));
+    ::SendMessageA(grid.GridWnd(), WM_MOUSEMOVE, MK_LBUTTON, CellCentre(4, 3));
+    ::SendMessageA(grid.GridWnd(), WM_LBUTTONUP, 0, CellCentre(4, 3));
+    EXPECT_EQ(grid.calls, (Calls{"OnLeftCell(1,1)->2,1", "OnMovedCurrentCell(2,1)", "OnChangedSelection(drag)",
+                                 "OnChangedSelection(drag)", "OnChangedSelection"}));
+    EXPECT_EQ(grid.reportedSelection, CGXRange(2, 1, 4, 3));
+    CRowColArray starts, ends;
+    grid.GetSelectedRows(starts, ends, FALSE, FALSE);
+    EXPECT_EQ(starts, (CRowColArray{2}));
+    EXPECT_EQ(ends, (CRowColArray{4}));
+    // A click without a drag reports nothing more at button up.
+    grid.calls.clear();
+    Click(5, 2);
+    EXPECT_EQ(grid.calls, (Calls{"OnLeftCell(2,1)->5,2", "OnMovedCurrentCell(5,2)", "OnChangedSelection",
+                                 "OnLButtonClickedRowCol(5,2)"}));
+}
+
 TEST_F(Model, OutOfRangeReadsAndWritesAnswerSafely) {
     const ROWCOL bad[][2] = {{99, 1}, {1, 99}, {GX_INVALID, 1}, {1, GX_INVALID}, {GX_INVALID, GX_INVALID}};
     for (const auto& rc : bad) {

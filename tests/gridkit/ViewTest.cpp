@@ -92,6 +92,49 @@ TEST_F(View, PaintingStaysInsideTheClipBoxAndShowsInteriorColours) {
     EXPECT_EQ(canvas.At(cell.right - 1, cell.top + 3), RGB(0xC0, 0xC0, 0xC0));
 }
 
+// A cell's interior comes from cell -> row -> column -> standard style, and else from the
+// grid's background colour; selected cells show the selection colour over every one.
+TEST_F(View, CellsWithoutAnInteriorTakeTheBackgroundAndSelectionStaysVisible) {
+    constexpr COLORREF base = RGB(250, 250, 250), column = RGB(0xC0, 0xC0, 0xC0), own = RGB(255, 0, 0);
+    grid.GetProperties()->SetColor(GX_COLOR_BACKGROUND, base);
+    grid.SetStyleRange(CGXRange().SetCols(3), CGXStyle().SetInterior(column));
+    grid.SetStyleRange(CGXRange(2, 3), CGXStyle().SetInterior(own));
+    grid.SelectRange(CGXRange(4, 1, 4, 3));
+    MemoryCanvas canvas(600, 400);
+    grid.OnGridDraw(canvas.dc.get(), grid.GetGridRect());
+    auto at = [&](ROWCOL r, ROWCOL c) {
+        const RECT cell = grid.CalcRectFromRowColExEx(r, c);
+        return canvas.At((cell.left + cell.right) / 2, cell.top + 3);
+    };
+    const COLORREF selection = grid.GetProperties()->GetColor(GX_COLOR_SELECTION);
+    const struct {
+        ROWCOL row, col;
+        COLORREF colour;
+    } cases[] = {{1, 1, base}, {1, 3, column}, {2, 3, own}, {4, 1, selection}, {4, 3, selection}};
+    for (const auto& c : cases) EXPECT_EQ(at(c.row, c.col), c.colour) << c.row << "," << c.col;
+    EXPECT_NE(selection, base);
+}
+
+// Modes 1 always, 2 and 3 when needed; 8 adds nothing.
+TEST_F(View, ScrollBarModesShowTheVerticalBarAlwaysOrWhenNeeded) {
+    const struct {
+        UINT mode;
+        ROWCOL rows;
+        bool shown;
+    } cases[] = {{GX_SBMODE_ALWAYS, 5, true},
+                 {GX_SBMODE_AUTO, 5, false},
+                 {3, 5, false},
+                 {3, 1000, true},
+                 {3 | GX_SBMODE_ENHANCED, 5, false},
+                 {0, 1000, false}};
+    for (const auto& c : cases) {
+        grid.SetRowCount(c.rows);
+        grid.SetScrollBarMode(GX_SB_VERT, c.mode);
+        const bool shown = (::GetWindowLongA(grid.GridWnd(), GWL_STYLE) & WS_VSCROLL) != 0;
+        EXPECT_EQ(shown, c.shown) << "mode " << c.mode << ", " << c.rows << " rows";
+    }
+}
+
 TEST_F(View, WritesAndMovesNeedNoPaintButPaintMessagesWork) {
     grid.SetValueRange(CGXRange(1, 1), "x");
     EXPECT_TRUE(::RedrawWindow(grid.GridWnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW));
@@ -183,6 +226,25 @@ public:
 };
 }  // namespace
 
+// Rows appended below the view change no visible cell: nothing is painted again for them.
+TEST_F(View, RowsAppendedBelowTheViewRepaintNoCell) {
+    grid.SetRowCount(100);
+    ::UpdateWindow(grid.GridWnd());
+    GXSetDaFTools(new CountingFormat);
+    CountingFormat::calls = 0;
+    for (ROWCOL r = 101; r <= 120; ++r) {
+        ASSERT_TRUE(grid.InsertRows(grid.GetRowCount() + 1, 1));
+        grid.SetValueRange(CGXRange(r, 1), "new");
+    }
+    ::UpdateWindow(grid.GridWnd());
+    EXPECT_EQ(CountingFormat::calls, 0);
+    // Rows inserted above the bottom of the view move what shows.
+    ASSERT_TRUE(grid.InsertRows(3, 1));
+    ::UpdateWindow(grid.GridWnd());
+    EXPECT_GT(CountingFormat::calls, 0);
+    GXSetDaFTools(nullptr);
+}
+
 // A list adds its lines one by one to a grid whose scroll bar shows.
 TEST_F(View, RowsInsertedOneByOneKeepTheScrollBarRightAndDrawItOnce) {
     grid.SetRowCount(100);
@@ -209,10 +271,11 @@ TEST_F(View, RowsInsertedOneByOneKeepTheScrollBarRightAndDrawItOnce) {
     RecordingFormat::texts.clear();
     ::UpdateWindow(grid.GridWnd());
     EXPECT_EQ(grid.ncPaints, 1);  // the bar drawn once, with the paint
+    // The rows from the inserted one on are painted again; the header row has not changed.
     const std::vector<std::string> firstRows(RecordingFormat::texts.begin(),
                                              RecordingFormat::texts.begin() +
-                                                 std::min<size_t>(12, RecordingFormat::texts.size()));
-    EXPECT_EQ(firstRows, (std::vector<std::string>{"", "A", "B", "C", "1", "top", "", "", "2", "1", "", ""}));
+                                                 std::min<size_t>(8, RecordingFormat::texts.size()));
+    EXPECT_EQ(firstRows, (std::vector<std::string>{"1", "top", "", "", "2", "1", "", ""}));
 
     // Scrolled to the end, the last rows show and the bar follows.
     grid.SetTopRow(151);

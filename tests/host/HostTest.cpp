@@ -349,6 +349,27 @@ TEST_F(WeldCell, DisplayNamesShareOneStoreAndFailEachAlone) {
     EXPECT_EQ(hostsimCallCount("AppGraphicViewerPickParametersMgr::SetPickLevel"), 0);
 }
 
+// A benchmark stops the log; failure switches still answer, and a new scene logs again.
+TEST_F(WeldCell, AStoppedCallLogRecordsNothingButFailuresStillAnswer) {
+    std::string name;
+    hostsimClearCallLog();
+    hostsimSetCallLogging(false);
+    EXPECT_TRUE(apiObjGetDisplayName(ApiId("gun_2"), name));
+    hostsimSetFailure("apiObjGetDisplayName");
+    EXPECT_FALSE(apiObjGetDisplayName(ApiId("gun_2"), name));
+    EXPECT_TRUE(hostsimCallLog().empty());
+    hostsimClearFailures();
+    hostsimSetCallLogging(true);
+    EXPECT_TRUE(apiObjGetDisplayName(ApiId("gun_2"), name));
+    EXPECT_EQ(hostsimCallCount("apiObjGetDisplayName"), 1);
+
+    hostsimSetCallLogging(false);
+    std::string error;
+    ASSERT_TRUE(hostsimLoadScene(WeldCellPath(), error)) << error;
+    EXPECT_TRUE(apiObjGetDisplayName(ApiId("gun_2"), name));
+    EXPECT_EQ(hostsimCallCount("apiObjGetDisplayName"), 1);
+}
+
 TEST_F(WeldCell, StatesAndOperationTables) {
     bool flag = true;
     ASSERT_TRUE(apiObjGetPersistenceState(ApiId("fixture_tmp"), flag));

@@ -86,6 +86,16 @@ double WriteCost(CGXGridWnd& grid, ROWCOL rows) {
     });
 }
 
+// Colours of whole columns and of the standard style, where a list keeps its base and
+// disabled-column colours: neither may cost more with more rows.
+double StyleCost(CGXGridWnd& grid) {
+    return PerCall(2000, [&](int i) {
+        const COLORREF colour = i % 2 ? RGB(250, 250, 250) : RGB(255, 255, 255);
+        grid.SetStyleRange(CGXRange().SetCols(1 + ROWCOL(i) % kCols), CGXStyle().SetInterior(colour));
+        grid.ChangeStandardStyle(CGXStyle().SetInterior(colour));
+    });
+}
+
 // A full paint, as the library's windows get it: invalidate, then paint now.
 struct Paint {
     double us = 0;      // per paint
@@ -234,6 +244,11 @@ int main() {
         write100k = std::min(write100k, WriteCost(big, 1000));
         spread100k = std::min(spread100k, WriteCost(big, 100000));
     }
+    double style1k = 1e300, style100k = 1e300;
+    for (int round = 0; round < 7; ++round) {
+        style1k = std::min(style1k, StyleCost(small));
+        style100k = std::min(style100k, StyleCost(big));
+    }
     big.SetTopRow(50000);
     const Paint paintMid = BestPaint(7, big.GridWnd(), big);
 
@@ -247,6 +262,8 @@ int main() {
     PrintValue("SetValueRange, 1000 rows:", write1k, "");
     PrintRatio("SetValueRange, 100000 rows, rows 1-1000:", write100k, write100k / write1k, 1.5, false);
     PrintRatio("SetValueRange, 100000 rows, all rows:", spread100k, spread100k / write1k, 1.5, false);
+    PrintValue("column and standard colour, 1000 rows:", style1k, "");
+    PrintRatio("column and standard colour, 100000 rows:", style100k, style100k / style1k, 1.5, false);
     PrintValue("full paint, 100 rows:", paint100.us, Painted(paint100));
     PrintRatio("full paint, 100000 rows:", paint100k.us, paint100k.us / paint100.us, 1.5, false, Painted(paint100k));
     // Scrolled down, the row headers show longer numbers: text drawing, not the row count.
