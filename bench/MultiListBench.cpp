@@ -117,7 +117,7 @@ public:
     double AppendCost(MultiListForm& list, size_t from, bool batch, long placed) const {
         ComPtr<IMORBComparableCollection> some = batch ? Collection(m_objects, from, from + kFurther) : nullptr;
         if (batch && !some) return -1;
-        const long before = list.Count();
+        const long before = list.Count(), paints = list.Paints();
         const double s = Seconds([&] {
             if (batch) {
                 list.List()->AppendObjects(some.get());  // E_FAIL when every one is refused
@@ -129,8 +129,11 @@ public:
             }
             Repaint(m_form);
         });
+        m_lastPaints = list.Paints() - paints;
         return list.Count() == before + placed ? s * 1e6 / kFurther : -1;
     }
+    // The grid's WM_PAINT messages during the last AppendCost: 1 when it painted only at the end.
+    long LastPaints() const { return m_lastPaints; }
 
     // Microseconds per Down-arrow move (key down and up) from the first row, each repainted.
     double DownCost(MultiListForm& list) const {
@@ -185,6 +188,7 @@ private:
     HWND m_form;
     IHBXApplication* m_app;
     const Objects& m_objects;
+    mutable long m_lastPaints = 0;
 };
 
 int Run() {
@@ -261,8 +265,10 @@ int Run() {
     }
     const double bigBatch = bench.AppendCost(*big, batchFrom, true, long(kFurther));
     const double bigSingle = bench.AppendCost(*big, singleFrom, false, long(kFurther));
+    const long singlePaints = bench.LastPaints();
     ScalingLine(goals, "append 1000, one AppendObjects, per row:", small[0], bigBatch, 1.5, "rows missing");
     ScalingLine(goals, "append 1000, AppendObject each, per row:", small[1], bigSingle, 1.5, "rows missing");
+    std::printf("%-46s %10ld\n", "  grid paints in those 1000 calls:", singlePaints);
     InfoLine("ListView insert with redraw on, per row:", bench.ListViewInsertCost(smallView, kSmall),
              bench.ListViewInsertCost(bigView, kListed));
 

@@ -1,6 +1,9 @@
 #include "MultiListForm.h"
 
+#include <commctrl.h>
+
 #include <cstdio>
+#include <utility>
 
 #include "framework/Bstr.h"
 
@@ -22,10 +25,17 @@ constexpr Column kColumns[] = {{L"Object", TEXT_COLUMN},
 }  // namespace
 
 std::string HresultText(HRESULT hr) {
+    // Wine's system messages lack some of the class-creation codes.
+    static constexpr std::pair<HRESULT, const char*> kKnown[] = {
+        {REGDB_E_CLASSNOTREG, "class not registered"},
+        {CLASS_E_CLASSNOTAVAILABLE, "class not available from its server"},
+        {E_NOINTERFACE, "no such interface"}};
     char text[256] = {};
     ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, DWORD(hr), 0, text,
                      sizeof text, nullptr);
     std::string message(text);
+    for (const auto& [code, known] : kKnown)
+        if (message.empty() && hr == code) message = known;
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.'))
         message.pop_back();
     char code[16];
@@ -59,9 +69,18 @@ MultiListForm::MultiListForm(HWND parent, const RECT& where, IHBXApplication* ap
     const HWND dialog = m_ax.ControlWindow();
     m_grid = dialog ? ::GetDlgItem(dialog, kGridItem) : nullptr;
     if (!m_grid) Fail("the list has no grid window", E_FAIL);
+    else ::SetWindowSubclass(m_grid, &CountPaints, 1, DWORD_PTR(this));
 }
 
-MultiListForm::~MultiListForm() { m_list.reset(); }
+MultiListForm::~MultiListForm() {
+    if (m_grid && ::IsWindow(m_grid)) ::RemoveWindowSubclass(m_grid, &CountPaints, 1);
+    m_list.reset();
+}
+
+LRESULT CALLBACK MultiListForm::CountPaints(HWND wnd, UINT msg, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR self) {
+    if (msg == WM_PAINT) ++reinterpret_cast<MultiListForm*>(self)->m_paints;
+    return ::DefSubclassProc(wnd, msg, w, l);
+}
 
 void MultiListForm::Fail(const char* what, HRESULT hr) {
     m_failure = std::string(what) + ": " + HresultText(hr);

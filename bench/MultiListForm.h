@@ -25,14 +25,19 @@ public:
     // The list's grid window, where keys and clicks go.
     HWND Grid() const { return m_grid; }
     long Count() const;
+    // WM_PAINT messages the grid window has had so far.
+    long Paints() const { return m_paints; }
 
 private:
+    static LRESULT CALLBACK CountPaints(HWND wnd, UINT msg, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR self);
+
     void Fail(const char* what, HRESULT hr);
     HRESULT Describe(fw::ComPtr<IZQMultiListDescription>& description) const;
 
     AxWindow m_ax;
     fw::ComPtr<IZQMultiList> m_list;
     HWND m_grid = nullptr;
+    long m_paints = 0;
     std::string m_failure;
 };
 

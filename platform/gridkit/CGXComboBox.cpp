@@ -94,16 +94,19 @@ void CGXComboBox::PlaceWindow() {
     if (!m_wnd) return;
     RECT r = m_pGrid->CalcRectFromRowColExEx(m_nRow, m_nCol);
     const CGXStyle& style = m_pGrid->LookupStyleRowCol(m_nRow, m_nCol);
-    ::SendMessageA(m_wnd.get(), WM_SETFONT, WPARAM(m_pGrid->LookupFont(style.GetFont())), FALSE);
+    SetEditorFont(m_wnd.get(), m_pGrid->LookupFont(style.GetFont()));
     const bool locked = IsLocked();
-    if (HWND edit = TextWindow()) ::SendMessageA(edit, EM_SETREADONLY, locked, 0);
-    if (locked) ::SendMessageA(m_wnd.get(), CB_SHOWDROPDOWN, FALSE, 0);
+    if (HWND edit = TextWindow()) SetEditorReadOnly(edit, locked);
+    if (locked && ::SendMessageA(m_wnd.get(), CB_GETDROPPEDSTATE, 0, 0))
+        ::SendMessageA(m_wnd.get(), CB_SHOWDROPDOWN, FALSE, 0);
     const int height = std::max(0L, r.bottom - r.top - 1);
     // The selection field fills the cell; the list drops below it.
-    ::SendMessageA(m_wnd.get(), CB_SETITEMHEIGHT, WPARAM(-1), std::max(1, height - 6));
+    const int field = std::max(1, height - 6);
+    if (::SendMessageA(m_wnd.get(), CB_GETITEMHEIGHT, WPARAM(-1), 0) != field)
+        ::SendMessageA(m_wnd.get(), CB_SETITEMHEIGHT, WPARAM(-1), field);
     const int item = int(::SendMessageA(m_wnd.get(), CB_GETITEMHEIGHT, 0, 0));
-    ::SetWindowPos(m_wnd.get(), HWND_TOP, r.left, r.top, std::max(0L, r.right - r.left - 1),
-                   height + kDropLines * std::max(item, 1) + 2, SWP_NOACTIVATE);
+    SetEditorRect(RECT{r.left, r.top, r.left + std::max(0L, r.right - r.left - 1),
+                       r.top + height + kDropLines * std::max(item, 1) + 2});
 }
 
 void CGXComboBox::OnHideWindow() { ::SendMessageA(m_wnd.get(), CB_SHOWDROPDOWN, FALSE, 0); }

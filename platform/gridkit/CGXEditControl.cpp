@@ -4,6 +4,7 @@
 #include "gridkit/CGXGridCore.h"
 
 #include <algorithm>
+#include <limits>
 #include <string_view>
 
 CGXEditControl::CGXEditControl(CGXGridCore* grid, WORD id) : CGXWindowedControl(grid, id) {}
@@ -11,16 +12,18 @@ CGXEditControl::CGXEditControl(CGXGridCore* grid, WORD id) : CGXWindowedControl(
 HWND CGXEditControl::CreateControlWindow() { return CreateChildWindow(L"EDIT", ES_AUTOHSCROLL | ES_MULTILINE); }
 
 void CGXEditControl::PlaceWindow() {
+    PlaceEditor(m_pGrid->CalcRectFromRowColExEx(m_nRow, m_nCol), std::numeric_limits<LONG>::max());
+}
+
+void CGXEditControl::PlaceEditor(RECT cell, LONG right) {
     if (!m_wnd) return;
-    RECT r = m_pGrid->CalcRectFromRowColExEx(m_nRow, m_nCol);
-    r.right -= 1;  // leave the grid lines visible
-    r.bottom -= 1;
+    cell.right = std::min(cell.right - 1, right);  // leave the grid lines visible
+    cell.bottom -= 1;
     const CGXStyle& style = m_pGrid->LookupStyleRowCol(m_nRow, m_nCol);
-    ::SendMessageA(m_wnd.get(), WM_SETFONT, WPARAM(m_pGrid->LookupFont(style.GetFont())), FALSE);
-    ::SendMessageA(m_wnd.get(), EM_SETREADONLY, IsReadOnly(), 0);
-    const int inset = 2;
-    ::SetWindowPos(m_wnd.get(), HWND_TOP, r.left + inset, r.top + 1, std::max(0L, r.right - r.left - inset),
-                   std::max(0L, r.bottom - r.top - 1), SWP_NOACTIVATE);
+    SetEditorFont(m_wnd.get(), m_pGrid->LookupFont(style.GetFont()));
+    SetEditorReadOnly(m_wnd.get(), IsReadOnly() != FALSE);
+    const LONG left = cell.left + 2, top = cell.top + 1;
+    SetEditorRect(RECT{left, top, std::max(left, cell.right), std::max(top, cell.bottom)});
 }
 
 void CGXEditControl::Reset() {

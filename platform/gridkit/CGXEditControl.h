@@ -16,6 +16,8 @@ public:
 protected:
     HWND CreateControlWindow() override;
     void PlaceWindow() override;
+    // Lays the editor over `cell` (client coordinates), its right edge at most `right`.
+    void PlaceEditor(RECT cell, LONG right);
     // The text this character, or the clipboard's text, would leave in the editor must
     // pass ValidateString.
     bool AcceptChar(HWND wnd, WPARAM ch) override;

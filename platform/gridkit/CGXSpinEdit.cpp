@@ -64,15 +64,9 @@ RECT CGXSpinEdit::LayoutArrows(const RECT& cell) const {
 }
 
 void CGXSpinEdit::PlaceWindow() {
-    CGXEditControl::PlaceWindow();
-    if (!m_wnd) return;
     // The editor leaves the arrows free.
-    RECT r{};
-    ::GetWindowRect(m_wnd.get(), &r);
-    ::MapWindowPoints(nullptr, m_pGrid->GridWnd(), reinterpret_cast<POINT*>(&r), 2);
-    const RECT text = LayoutArrows(m_pGrid->CalcRectFromRowColExEx(m_nRow, m_nCol));
-    ::SetWindowPos(m_wnd.get(), nullptr, 0, 0, std::max(0L, std::min(r.right, text.right) - r.left), r.bottom - r.top,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT cell = m_pGrid->CalcRectFromRowColExEx(m_nRow, m_nCol);
+    PlaceEditor(cell, LayoutArrows(cell).right);
 }
 
 void CGXSpinEdit::Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CGXStyle& style, const CGXStyle*) {

@@ -33,9 +33,27 @@ void CGXWindowedControl::SubclassChild(HWND child) {
 }
 
 void CGXWindowedControl::SetWindowTextQuiet(const std::string& text) {
+    const std::wstring wide = fw::ToWide(text);
+    if (!m_wnd || WideWindowText(m_wnd.get()) == wide) return;  // unchanged: no repaint
     m_bSettingText = true;
-    ::SetWindowTextW(m_wnd.get(), fw::ToWide(text).c_str());
+    ::SetWindowTextW(m_wnd.get(), wide.c_str());
     m_bSettingText = false;
+}
+
+void CGXWindowedControl::SetEditorFont(HWND wnd, HFONT font) {
+    if (HFONT(::SendMessageW(wnd, WM_GETFONT, 0, 0)) != font) ::SendMessageW(wnd, WM_SETFONT, WPARAM(font), FALSE);
+}
+
+void CGXWindowedControl::SetEditorReadOnly(HWND edit, bool readOnly) {
+    const bool now = (::GetWindowLongW(edit, GWL_STYLE) & ES_READONLY) != 0;
+    if (now != readOnly) ::SendMessageW(edit, EM_SETREADONLY, readOnly, 0);
+}
+
+void CGXWindowedControl::SetEditorRect(const RECT& rect) {
+    if (!m_wnd || (m_placed && ::EqualRect(&*m_placed, &rect))) return;
+    m_placed = rect;
+    ::SetWindowPos(m_wnd.get(), HWND_TOP, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                   SWP_NOACTIVATE);
 }
 
 std::wstring CGXWindowedControl::WideWindowText(HWND wnd) {

@@ -12,6 +12,8 @@
 #include "framework/UniqueAny.h"
 #include "gridkit/CGXControl.h"
 
+#include <optional>
+
 class CGXWindowedControl : public CGXControl {
 public:
     CGXWindowedControl(CGXGridCore* grid, WORD id);
@@ -49,6 +51,12 @@ protected:
     // Routes a further window of the control (a combo box's edit field) through the control.
     void SubclassChild(HWND child);
     void SetWindowTextQuiet(const std::string& text);
+    // Window settings, each sent only when it changes: under Wine every one costs the
+    // editor a repaint, and each style write that meets the open editor refreshes it.
+    static void SetEditorFont(HWND wnd, HFONT font);
+    static void SetEditorReadOnly(HWND edit, bool readOnly);
+    // Lays the control's window at `rect` (grid client coordinates), on top of its siblings.
+    void SetEditorRect(const RECT& rect);
     // A window's text, in the ANSI code page and as it stands.
     static std::string WindowText(HWND wnd);
     static std::wstring WideWindowText(HWND wnd);
@@ -61,6 +69,7 @@ private:
     static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
     HWND m_hSubclassedChild = nullptr;
-    bool m_bForwarding = false;   // keys KeyPressed hands on have been through ProcessKeys
-    bool m_bGivingFocus = false;  // the focus the control gives its window is no focus from outside
+    std::optional<RECT> m_placed;  // where SetEditorRect last laid the window
+    bool m_bForwarding = false;    // keys KeyPressed hands on have been through ProcessKeys
+    bool m_bGivingFocus = false;   // the focus the control gives its window is no focus from outside
 };

@@ -4,7 +4,10 @@
 #include "framework/TextConv.h"
 #include "gridkit/CGXEditControl.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
+#include <map>
 #include <functional>
 
 using Editing = GridFixture;
@@ -22,6 +25,49 @@ TEST_F(Editing, TypingOpensTheEditorAndEachChangeFiresOneModify) {
     ::SendMessageA(edit, WM_CHAR, 'c', 1);
     EXPECT_EQ(EditorText(), "abc");
     EXPECT_EQ(grid.calls.size(), 4u);
+}
+
+namespace {
+// Counts the messages that change an editor window: its font, read-only state, place and text.
+struct EditorMessages {
+    explicit EditorMessages(HWND wnd) : wnd(wnd) { ::SetWindowSubclass(wnd, &Count, 1, DWORD_PTR(this)); }
+    ~EditorMessages() { ::RemoveWindowSubclass(wnd, &Count, 1); }
+    static LRESULT CALLBACK Count(HWND w, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR self) {
+        if (msg == WM_SETFONT || msg == EM_SETREADONLY || msg == WM_WINDOWPOSCHANGING || msg == WM_SETTEXT)
+            ++reinterpret_cast<EditorMessages*>(self)->counts[msg];
+        return ::DefSubclassProc(w, msg, wp, lp);
+    }
+    HWND wnd;
+    std::map<UINT, int> counts;
+};
+}  // namespace
+
+// Every write that meets the open editor refreshes it; under Wine each font, read-only,
+// place or text message costs the editor a repaint, so only what changed is sent.
+TEST_F(Editing, AnOpenEditorIsSentOnlyWhatChanged) {
+    grid.SetValueRange(CGXRange(2, 2), "old");
+    grid.SetCurrentCell(2, 2);
+    ASSERT_TRUE(grid.StartEditing());
+    HWND editor = grid.GetCurrentCellControl()->GetWindowHandle();
+    ASSERT_TRUE(editor);
+    EditorMessages messages(editor);
+    grid.ChangeStandardStyle(CGXStyle().SetInterior(RGB(250, 250, 250)));
+    grid.SetStyleRange(CGXRange().SetCols(2), CGXStyle().SetInterior(RGB(200, 200, 200)));
+    grid.SetStyleRange(CGXRange(2, 2), CGXStyle().SetTextColor(RGB(1, 2, 3)));
+    grid.TransferCurrentCell(FALSE);
+    EXPECT_EQ(messages.counts, (std::map<UINT, int>{}));
+
+    // What does change still reaches it.
+    const RECT before = grid.CalcRectFromRowColExEx(2, 2);
+    grid.SetColWidth(1, 1, grid.GetColWidth(1) + 30);
+    RECT placed{};
+    ::GetWindowRect(editor, &placed);
+    ::MapWindowPoints(nullptr, grid.GridWnd(), reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_EQ(placed.left, before.left + 30 + 2);
+    grid.SetValueRange(CGXRange(2, 2), "new");
+    EXPECT_EQ(EditorText(), "new");
+    grid.SetStyleRange(CGXRange(2, 2), CGXStyle().SetReadOnly(TRUE));
+    EXPECT_TRUE(::GetWindowLongA(editor, GWL_STYLE) & ES_READONLY);
 }
 
 TEST_F(Editing, LeavingAModifiedCellRunsValidateStoreEndLeftMoved) {
