@@ -73,6 +73,7 @@ std::string ChildResult::Describe() const {
     char code[16];
     std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(this->code));
     if (hung) return "no end in time during " + call;
+    if (startError) return "not started, error " + std::to_string(startError);
     if (!crashed) return "exit code " + std::to_string(exitCode);
     return std::string("crash ") + code + " in " + module + " at " + where +
            (caller.empty() ? "" : ", called from " + caller) + " during " + call;
@@ -102,6 +103,7 @@ ChildResult RunChild(const std::vector<std::wstring>& args, DWORD timeoutMs) {
             ? static_cast<CrashBlock*>(::MapViewOfFile(mapping.get(), FILE_MAP_ALL_ACCESS, 0, 0, sizeof(CrashBlock)))
             : nullptr;
     if (!block) {
+        r.startError = ::GetLastError();
         r.exitCode = ~0u;
         return r;
     }
@@ -122,7 +124,18 @@ ChildResult RunChild(const std::vector<std::wstring>& args, DWORD timeoutMs) {
     startup.hStdInput = nullptr;
     PROCESS_INFORMATION process{};
     const DWORD start = ::GetTickCount();
-    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+    // Under load Wine now and then fails to start a process: a few tries before giving up.
+    bool started = false;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        started =
+            ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+        if (!started) {
+            r.startError = ::GetLastError();
+            ::Sleep(500);
+        }
+    }
+    if (started) r.startError = 0;
+    if (!started) {
         r.exitCode = ~0u;
         ::UnmapViewOfFile(block);
         return r;

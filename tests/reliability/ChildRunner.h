@@ -12,6 +12,7 @@ namespace reliability {
 
 struct ChildResult {
     DWORD exitCode = 0;
+    DWORD startError = 0;  // why the child could not be started
     bool crashed = false;
     bool hung = false;
     std::string call;    // "class | member | argument set" under way at a crash or a hang

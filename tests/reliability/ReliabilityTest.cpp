@@ -68,7 +68,9 @@ protected:
         ChildResult r = RunChild(args);
         std::string line;
         for (const std::wstring& a : args) line += fw::ToNarrow(a) + " ";
-        EXPECT_FALSE(r.crashed || r.hung || r.exitCode != 0) << line << ": " << r.Describe();
+        std::string frames;
+        for (const std::string& frame : r.frames) frames += "\n    " + frame;
+        EXPECT_FALSE(r.crashed || r.hung || r.exitCode != 0) << line << ": " << r.Describe() << frames;
         if (!r.crashed && !r.hung) {
             EXPECT_EQ(r.Number("heaps_valid"), 1) << line << ": heap damaged";
             if (s_heapChecks) {
@@ -210,11 +212,13 @@ TEST_F(Reliability, SinksThatUnadviseReleaseOrCallBackLoseNoEvent) {
         if (!c.visual) continue;
         const ChildResult r = Child({L"reentrancy", c.name});
         if (r.crashed || r.hung || !Built(r) || r.Has("nosources")) continue;
-        std::printf("re-entrancy %-45s events: %lld alone, %lld beside the re-entrant sinks (%lld to all sinks)\n",
+        std::printf("re-entrancy %-45s events: %lld alone, %lld beside the re-entrant sinks (%lld to all sinks); "
+                    "form closed by a sink during %lld of them\n",
                     fw::ToNarrow(c.name).c_str(), r.Number("events_reference"), r.Number("events_steady"),
-                    r.Number("events_all_sinks"));
+                    r.Number("events_all_sinks"), r.Number("closed_during_events"));
         EXPECT_GT(r.Number("events_reference"), 0) << fw::ToNarrow(c.name) << ": the drive fired nothing";
         EXPECT_EQ(r.Number("events_steady"), r.Number("events_reference")) << fw::ToNarrow(c.name);
+        EXPECT_GT(r.Number("closed_during_events"), 0) << fw::ToNarrow(c.name) << ": no sink closed the form";
         EXPECT_EQ(r.Number("can_unload"), S_OK) << fw::ToNarrow(c.name);
     }
 }

@@ -237,9 +237,12 @@ void LoadWeldCell() {
 // Every member called once with plausible arguments, objects for interface parameters;
 // `settersOnly`: only the members that take such an object (the host application, a
 // validator...), as a form sets a control up before it is used.
-void CallPlausibly(const CoClass& c, const std::vector<CoClass>& classes, IUnknown* object, bool settersOnly) {
+// `stop`: set when the object is gone; nothing more is called on it.
+void CallPlausibly(const CoClass& c, const std::vector<CoClass>& classes, IUnknown* object, bool settersOnly,
+                   const bool* stop = nullptr) {
     NeutralObject neutral;
     for (const Interface& itf : c.interfaces) {
+        if (stop && *stop) return;
         if (itf.kind != InterfaceKind::Dispatch) continue;
         fw::ComPtr<IUnknown> p;
         if (FAILED(object->QueryInterface(itf.iid, p.put_void()))) continue;
@@ -248,6 +251,7 @@ void CallPlausibly(const CoClass& c, const std::vector<CoClass>& classes, IUnkno
             auto isObject = [](const Parameter& param) {
                 return (param.vt == VT_UNKNOWN || param.vt == VT_DISPATCH) && param.iid != GUID_NULL;
             };
+            if (stop && *stop) break;
             if (settersOnly && std::none_of(m.params.begin(), m.params.end(), isObject)) continue;
             SetCurrent(Narrow(c.name) + " | set-up " + Narrow(itf.name) + "." + Narrow(m.name) + " | plausible");
             Arguments args(&neutral);
@@ -717,6 +721,7 @@ class ReentrantSink : public fw::ObjectRoot, public IDispatch {
 public:
     using Interfaces = fw::InterfaceTable<fw::Iface<IDispatch>>;
     explicit ReentrantSink(const IID& events) : m_events(events) {}
+    const IID& Source() const noexcept { return m_events; }
 
     HRESULT QueryInterfaceExtra(REFIID riid, void** ppv) {
         if (riid != m_events) return E_NOINTERFACE;
@@ -749,8 +754,9 @@ private:
 // What provokes the events of a hosted control: every member called once with plausible
 // arguments (objects for interface parameters), then, in each child window, the focus
 // given, keys typed and the focus taken away.
-void Drive(const CoClass& c, const std::vector<CoClass>& classes, IUnknown* object, HWND axWindow) {
-    CallPlausibly(c, classes, object, false);
+void Drive(const CoClass& c, const std::vector<CoClass>& classes, IUnknown* object, HWND axWindow,
+           const bool* stop = nullptr) {
+    CallPlausibly(c, classes, object, false, stop);
     std::vector<HWND> children;
     ::EnumChildWindows(
         axWindow,
@@ -761,6 +767,7 @@ void Drive(const CoClass& c, const std::vector<CoClass>& classes, IUnknown* obje
         reinterpret_cast<LPARAM>(&children));
     const HWND away = ::GetParent(axWindow);
     for (HWND child : children) {
+        if (stop && *stop) return;
         if (!::IsWindow(child)) continue;
         SetCurrent(Narrow(c.name) + " | drive | keys typed into a child window");
         ::SetFocus(child);
@@ -770,7 +777,7 @@ void Drive(const CoClass& c, const std::vector<CoClass>& classes, IUnknown* obje
             for (char ch : std::string("R1")) ::SendMessageA(focus, WM_CHAR, static_cast<unsigned char>(ch), 1);
             zqtest::PumpMessages();
             for (UINT key : {VK_BACK, VK_UP, VK_DOWN, VK_RETURN}) {
-                if (!::IsWindow(focus)) break;
+                if (!::IsWindow(focus) || (stop && *stop)) break;
                 ::SendMessageW(focus, WM_KEYDOWN, key, 1);
                 ::SendMessageW(focus, WM_KEYUP, key, 0xC0000001);
                 zqtest::PumpMessages();
@@ -855,6 +862,45 @@ int Reentrancy(const CoClass& c, const std::vector<CoClass>& classes) {
                      hr == CLASS_E_CLASSNOTAVAILABLE ? 1 : hr),
                0;
     run(true, steady, all);
+
+    // A form that closes on an event: the sink unadvises, destroys the container's window
+    // and lets the control go, in the middle of the event (a script engine's call holds the
+    // control meanwhile; a window message does not).
+    long closedAfter = 0;
+    for (long skip = 0; skip < reference; ++skip) {
+        Instance instance(c, true);
+        if (FAILED(instance.created)) break;
+        bool gone = false;
+        long seen = 0;
+        std::vector<fw::ObjectPtr<ReentrantSink>> closers;
+        for (const IID& source : c.sources) {
+            fw::ObjectPtr<ReentrantSink> sink;
+            if (FAILED(fw::MakeObject<ReentrantSink>(sink, source))) continue;
+            closers.push_back(sink);
+        }
+        auto close = [&] {
+            if (gone || seen++ < skip) return;
+            gone = true;
+            SetCurrent(Narrow(c.name) + " | a sink closes the form during event " + std::to_string(skip + 1) + " | -");
+            for (auto& closer : closers) (void)closer->connection.reset();
+            instance.host.reset();
+            instance.object.reset();
+        };
+        for (auto& closer : closers) {
+            closer->action = close;
+            closer->connection.Advise(instance.object.get(), closer->Source(), static_cast<IDispatch*>(closer.get()));
+        }
+        IUnknown* object = instance.object.get();
+        const HWND axWindow = instance.host->axWindow;
+        Drive(c, classes, object, axWindow, &gone);
+        for (auto& closer : closers) closer->action = nullptr;
+        closers.clear();
+        instance.reset();
+        if (gone) ++closedAfter;
+        // One close per kind of moment is enough: the first events, then every fourth.
+        if (skip >= 3) skip += 3;
+    }
+    Print("closed_during_events", closedAfter);
     Print("events_reference", reference);
     Print("events_steady", steady);
     Print("events_all_sinks", all);
