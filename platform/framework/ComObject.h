@@ -10,6 +10,8 @@
 // and fw::AggObject<CFoo> (inside an aggregate) supply it.
 #pragma once
 #include <windows.h>
+
+#include "framework/MessageScope.h"
 #include <ole2.h>
 #include <new>
 #include <type_traits>
@@ -95,11 +97,21 @@ HRESULT TableQuery(T* obj, REFIID riid, void** ppv) noexcept {
 }
 
 // Runs FinalRelease with the count held at one, then deletes.
+// Inside a window procedure of the library the object goes once the outermost has returned
+// (MessageScope): the procedures under the call that released it may still use it.
 template <class Obj>
 void DestroyFromZero(Obj* self, LONG& refs) noexcept {
     refs = 1;
-    self->FinalRelease();
-    delete self;
+    auto destroy = [self] {
+        self->FinalRelease();
+        delete self;
+    };
+    if (!MessageScope::Inside()) return destroy();
+    try {
+        MessageScope::Defer(destroy);
+    } catch (...) {
+        destroy();
+    }
 }
 
 }  // namespace detail

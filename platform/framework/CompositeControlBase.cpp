@@ -10,6 +10,7 @@
 #include "framework/DialogTemplate.h"
 #include "framework/Himetric.h"
 #include "framework/Hresult.h"
+#include "framework/MessageScope.h"
 #include "framework/Module.h"
 #include "framework/ModuleState.h"
 #include "framework/Variant.h"
@@ -168,6 +169,7 @@ CompositeControlBase* CompositeControlBase::FromWindow(HWND dialog) noexcept {
 }
 
 INT_PTR CALLBACK CompositeControlBase::DialogProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {
+    const MessageScope scope;
     if (message == WM_INITDIALOG) {
         ::SetWindowLongPtrW(hwnd, DWLP_USER, lp);
         reinterpret_cast<CompositeControlBase*>(lp)->m_hWnd = hwnd;

@@ -1,5 +1,6 @@
 #include "gridkit/CGXGridWnd.h"
 
+#include "framework/MessageScope.h"
 #include "gridkit/CGXToolTipCtrlProxy.h"
 #include "gridkit/GXKit.h"
 
@@ -182,6 +183,8 @@ CGXGridWnd::Answer CGXGridWnd::OnEnable(WPARAM, LPARAM) {
 }
 
 LRESULT CALLBACK CGXGridWnd::ClassWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    // First: the grid's owner outlives whatever this message leads to.
+    const fw::MessageScope scope;
     if (msg == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
         if (const auto* params = static_cast<const CreateParams*>(create->lpCreateParams);

@@ -1,5 +1,6 @@
 #include "gridkit/CGXWindowedControl.h"
 
+#include "framework/MessageScope.h"
 #include "framework/TextConv.h"
 #include "gridkit/CGXGridCore.h"
 
@@ -124,6 +125,8 @@ BOOL CGXWindowedControl::KeyPressed(UINT nMessage, UINT nChar, UINT nRepCnt, UIN
 
 LRESULT CALLBACK CGXWindowedControl::WindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                                 DWORD_PTR refData) {
+    // First: the grid's owner outlives whatever this message leads to.
+    const fw::MessageScope scope;
     auto* self = reinterpret_cast<CGXWindowedControl*>(refData);
     try {
         switch (msg) {

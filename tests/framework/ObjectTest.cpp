@@ -9,6 +9,7 @@
 #include "framework/ComObject.h"
 #include "framework/Dispatch.h"
 #include "framework/GuidLiteral.h"
+#include "framework/MessageScope.h"
 #include "framework/Variant.h"
 
 namespace {
@@ -82,6 +83,23 @@ TEST(Object, CallbacksDuringFinalReleaseAreSafe) {
     g_destroyed = 0;
     obj.reset();
     EXPECT_EQ(calls, 1);
+    EXPECT_EQ(g_destroyed, 1);
+}
+
+TEST(Object, LetGoInsideAWindowProcedureItGoesWhenTheOutermostReturns) {
+    fw::ObjectPtr<CThing> obj;
+    ASSERT_EQ(fw::MakeObject<CThing>(obj), S_OK);
+    g_destroyed = 0;
+    {
+        const fw::MessageScope outer;
+        {
+            // A sink closing the form during an event fired from a key: the procedures below
+            // the event still run on the object.
+            const fw::MessageScope inner;
+            obj.reset();
+        }
+        EXPECT_EQ(g_destroyed, 0);
+    }
     EXPECT_EQ(g_destroyed, 1);
 }
 
