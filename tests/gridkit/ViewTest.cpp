@@ -1,6 +1,8 @@
 // Hit-testing, scrolling, painting and dialog items of the class "GXWND".
 #include "GridFixture.h"
 
+#include <algorithm>
+
 using View = GridFixture;
 
 TEST_F(View, HitTestAndClientRowsAgreeWithCellRectangles) {
@@ -242,6 +244,29 @@ TEST_F(View, RowsAppendedBelowTheViewRepaintNoCell) {
     ASSERT_TRUE(grid.InsertRows(3, 1));
     ::UpdateWindow(grid.GridWnd());
     EXPECT_GT(CountingFormat::calls, 0);
+    GXSetDaFTools(nullptr);
+}
+
+// Once the whole grid waits for its paint further writes ask for nothing more; the paint
+// takes it all, and writes after it are asked for again.
+TEST_F(View, WritesAfterAWholeRedrawArePaintedAndLaterWritesAskAgain) {
+    ::UpdateWindow(grid.GridWnd());
+    grid.Redraw();
+    grid.SetValueRange(CGXRange(2, 2), "during");
+    GXSetDaFTools(new RecordingFormat);
+    RecordingFormat::texts.clear();
+    ::UpdateWindow(grid.GridWnd());
+    EXPECT_NE(std::find(RecordingFormat::texts.begin(), RecordingFormat::texts.end(), "during"),
+              RecordingFormat::texts.end());
+    RECT update{};
+    EXPECT_FALSE(::GetUpdateRect(grid.GridWnd(), &update, FALSE));
+    grid.SetValueRange(CGXRange(3, 1), "after");
+    ASSERT_TRUE(::GetUpdateRect(grid.GridWnd(), &update, FALSE));
+    const RECT cell = grid.CalcRectFromRowColExEx(3, 1);
+    EXPECT_TRUE(::EqualRect(&update, &cell));
+    RecordingFormat::texts.clear();
+    ::UpdateWindow(grid.GridWnd());
+    EXPECT_EQ(RecordingFormat::texts, (std::vector<std::string>{"after"}));
     GXSetDaFTools(nullptr);
 }
 
