@@ -53,6 +53,7 @@ DemoForm::DemoForm(std::vector<SceneObject> objects, bool logToStdout)
 DemoForm::~DemoForm() {
     m_combos.reset();
     m_nameList.reset();
+    m_multiList.reset();
     m_vector.reset();
     m_edit.reset();
     m_vec.reset();
@@ -77,7 +78,7 @@ HRESULT DemoForm::Place(const wchar_t* clsid, RECT where, const IID& events, std
 }
 
 HRESULT DemoForm::Create(IHBXApplication* app, std::string& error) {
-    DialogTemplate t(DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 500, 232);
+    DialogTemplate t(DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 500, 325);
     t.Item(kStaticAtom, kNameLabel, SS_LEFT, 7, 9, 50, 10);
     t.Item(kStaticAtom, kLengthLabel, SS_LEFT, 7, 27, 52, 10);
     t.Item(kStaticAtom, kViewerLabel, SS_LEFT, 7, 52, 150, 10);
@@ -141,6 +142,9 @@ HRESULT DemoForm::Create(IHBXApplication* app, std::string& error) {
     FW_RETURN_IF_FAILED(m_combos->Create(app, 250, 7, error));
     m_nameList = std::make_unique<NameListDemo>(*m_log);
     FW_RETURN_IF_FAILED(m_nameList->Create(form, DialogUnits(form, RECT{375, 7, 493, 117}), app, error));
+    // The multi-list across the form under the three-value grid.
+    m_multiList = std::make_unique<MultiListDemo>(*m_log);
+    FW_RETURN_IF_FAILED(m_multiList->Create(form, DialogUnits(form, RECT{7, 232, 493, 308}), app, error));
     // The three-value grid under the log pane, its buttons under "pick".
     m_vector = std::make_unique<VectorDemo>(*m_log, [this] {
         const LRESULT index = ::SendDlgItemMessageA(m_form.get(), kViewerList, LB_GETCURSEL, 0, 0);

@@ -1,8 +1,8 @@
 #pragma once
 // The demo's host form: a dialog over the simulated host holding a real ZQNameEdit, a real
-// ZQGridVec1D (a length, 20 to 30, two digits), the two combos (DemoCombos) and a name list
-// (NameListDemo) in atl.dll's container (AtlAxWin), a simulated viewer that lists the scene's
-// objects with a "pick" button, and the event log pane.
+// ZQGridVec1D (a length, 20 to 30, two digits), the two combos (DemoCombos), a name list
+// (NameListDemo) and a multi-list (MultiListDemo) in atl.dll's container (AtlAxWin), a
+// simulated viewer that lists the scene's objects with a "pick" button, and the event log pane.
 #include <windows.h>
 #include <memory>
 #include <span>
@@ -11,6 +11,7 @@
 
 #include "DemoCombos.h"
 #include "EventLog.h"
+#include "MultiListDemo.h"
 #include "NameListDemo.h"
 #include "VectorDemo.h"
 #include "HostApi.h"
@@ -33,6 +34,7 @@ public:
     HWND Window() const { return m_form.get(); }
     IZQNameEdit2* NameEdit() const { return m_edit.get(); }
     NameListDemo& NameList() { return *m_nameList; }
+    MultiListDemo& MultiList() { return *m_multiList; }
     EventLog& Log() { return *m_log; }
     DemoCombos& Combos() { return *m_combos; }
     VectorDemo& Vector() { return *m_vector; }
@@ -80,6 +82,7 @@ private:
     fw::ComPtr<IZQGridVec1D> m_vec;
     std::unique_ptr<EventLog> m_log;
     std::unique_ptr<NameListDemo> m_nameList;
+    std::unique_ptr<MultiListDemo> m_multiList;
     std::unique_ptr<VectorDemo> m_vector;
     std::unique_ptr<DemoCombos> m_combos;
 };

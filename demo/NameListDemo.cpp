@@ -2,6 +2,7 @@
 
 #include <ole2.h>
 
+#include "AxPlacement.h"
 #include "HostSim.h"
 #include "framework/Bstr.h"
 #include "framework/ComObject.h"
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr wchar_t kNameListClsid[] = L"{8450365B-FF17-11D3-A40F-00D0B716A910}";
-constexpr int kGridItem = 201;  // the list's grid window in its dialog
 constexpr int kRowHeight = 20;  // the grid kit's default
 
 // The list's events (_IZQNameListEvents) in the log; its key messages are left out.
@@ -64,24 +64,16 @@ NameListDemo::~NameListDemo() {
 }
 
 HRESULT NameListDemo::Create(HWND form, const RECT& where, IHBXApplication* app, std::string& error) {
-    // AtlAxWin makes the control its window text names (the form registered the class).
-    m_axWindow = ::CreateWindowExW(WS_EX_CONTROLPARENT, L"AtlAxWin", kNameListClsid, WS_CHILD | WS_VISIBLE | WS_TABSTOP,
-                                   where.left, where.top, where.right - where.left, where.bottom - where.top, form,
-                                   nullptr, ::GetModuleHandleW(nullptr), nullptr);
-    using GetControlFn = HRESULT(WINAPI*)(HWND, IUnknown**);
-    const auto getControl = reinterpret_cast<GetControlFn>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"atl.dll"), "AtlAxGetControl")));
-    fw::ComPtr<IUnknown> control;
-    HRESULT hr = m_axWindow && getControl ? getControl(m_axWindow, control.put()) : E_FAIL;
+    AxPlacement placed;
+    HRESULT hr = PlaceInAtlAxWin(form, where, kNameListClsid, placed);
+    m_axWindow = placed.axWindow;
+    m_grid = placed.grid;
+    const fw::ComPtr<IUnknown> control = placed.control;
     if (SUCCEEDED(hr)) hr = control.query(m_list);
     if (FAILED(hr)) {
         error = "ZQNameList could not be created (is ZQControls.dll registered?)";
         return hr;
     }
-    fw::ComPtr<IOleWindow> window;
-    HWND dialog = nullptr;
-    if (SUCCEEDED(control.query(window))) window->GetWindow(&dialog);
-    m_grid = dialog ? ::GetDlgItem(dialog, kGridItem) : nullptr;
     fw::ObjectPtr<NameListEventSink> sink;
     FW_RETURN_IF_FAILED(fw::MakeObject<NameListEventSink>(sink, m_log));
     m_sink = fw::ComPtr<IUnknown>(sink->ControllingUnknown());

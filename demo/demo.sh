@@ -21,7 +21,7 @@ case "${1:-}" in
     "$wine" "$exe" --window </dev/null
     ;;
   screenshot)
-    zq_screenshot --register 1024x600 5 "$build/demo-screenshot.png" "$exe" --screenshot 8000
+    zq_screenshot --register 1024x768 5 "$build/demo-screenshot.png" "$exe" --screenshot 8000
     ;;
   *)
     sed -n '2,8p' "$0"; exit 2 ;;

@@ -120,6 +120,7 @@ int Run(const Options& options) {
         RunNameScenario(form, false);
         RunLengthScenario(form, false);
         form.NameList().RunScenario(false);
+        form.MultiList().RunScenario(false);
         form.Combos().RunScenario();
         form.Vector().RunScenario();
         break;
@@ -128,6 +129,7 @@ int Run(const Options& options) {
         // left showing.
         form.Combos().RunScenario();
         form.NameList().RunScenario(true);
+        form.MultiList().RunScenario(true);
         RunLengthScenario(form, true);
         form.RunMessageLoop(options.holdMs ? options.holdMs : 1);
         break;

@@ -10,6 +10,7 @@
 #include "frames/CCoZQWorkingFrame.h"
 #include "multilist/CZQColumnParams.h"
 #include "multilist/CZQColumnParamsCollection.h"
+#include "multilist/CZQMultiList.h"
 #include "multilist/CZQMultiListDescription.h"
 #include "naming/CZQNameCombo.h"
 #include "naming/CZQNameEdit.h"
@@ -71,7 +72,7 @@ fw::ObjectMapEntry g_map[] = {
     {CLSID_ZQColumnParamsCollection, 137, NotAggregatable, fw::CreatorFor<CZQColumnParamsCollection>},
     /* 18 CZQMultiListDescription */
     {CLSID_ZQMultiListDescription, 138, NotAggregatable, fw::CreatorFor<CZQMultiListDescription>},
-    /* 19 CZQMultiList */ {CLSID_ZQMultiList, 146, NotAggregatable, nullptr},
+    /* 19 CZQMultiList */ {CLSID_ZQMultiList, 146, NotAggregatable, fw::CreatorFor<CZQMultiList>},
     /* 20 CZQAlwaysValidator */ {CLSID_ZQAlwaysValidator, 148, Aggregatable, fw::CreatorFor<CZQAlwaysValidator>},
     /* 21 CZQWeldLocationTaskValidator */
     {CLSID_ZQWeldLocationTaskValidator, 149, NotAggregatable, fw::CreatorFor<CZQWeldLocationTaskValidator>},

@@ -29,6 +29,7 @@ public:
     void Release();
 
     IZQPickControler2* Controler() const noexcept { return m_pControler.get(); }
+    bool Advised() const noexcept { return static_cast<bool>(m_events); }
 
 private:
     fw::ComPtr<IZQPickControler2> m_pControler;

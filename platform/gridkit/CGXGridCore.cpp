@@ -187,7 +187,9 @@ BOOL CGXGridCore::WriteStyle(const CGXRange& range, const CGXStyle& style, GXMod
         break;
     case CGXRange::Kind::Table: m_data.StandardStyle().ChangeStyle(style, mt); break;
     }
-    AfterCellWrite(r, style.GetIncludeValue() || mt != gxOverride, flags);
+    // Only a write that can change the value replaces what an open editor holds: one that
+    // carries a value, or a copy (which drops it). Removing other attributes leaves it.
+    AfterCellWrite(r, style.GetIncludeValue() || mt == gxCopy, flags);
     return TRUE;
 }
 

@@ -34,7 +34,8 @@ public:
     const std::string& GetTipText() const { return m_strTipText; }
 
 protected:
-    TOOLINFOA ToolInfo(const char* text) const;
+    // The tool every tooltip message names: by default the grid window, owned by itself.
+    virtual TOOLINFOA ToolInfo(const char* text) const;
     HWND CreateTooltipWindow(HWND parent, DWORD style);
 
     CGXGridCore* m_pGrid;

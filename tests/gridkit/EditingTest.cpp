@@ -156,6 +156,20 @@ TEST_F(Editing, ProgrammaticWritesFireNoHookAndUpdateAnOpenEditor) {
     EXPECT_EQ(grid.calls, (Calls{"OnLeftCell(1,1)->2,1", "OnMovedCurrentCell(2,1)"}));
 }
 
+// Removing an attribute of the edited cell, its row or column changes no value: the
+// typed text stays; a copy, which drops the value, reloads the editor.
+TEST_F(Editing, RemovingAttributesKeepsTheTypedText) {
+    grid.SetStyleRange(CGXRange(1, 1), CGXStyle().SetInterior(RGB(1, 2, 3)));
+    grid.SetStyleRange(CGXRange().SetCols(1, 1), CGXStyle().SetInterior(RGB(4, 5, 6)));
+    grid.SetCurrentCell(1, 1);
+    Type("typed");
+    EXPECT_TRUE(grid.SetStyleRange(CGXRange(1, 1), CGXStyle().SetInterior(0), gxExclude));
+    EXPECT_TRUE(grid.SetStyleRange(CGXRange().SetCols(1, 1), CGXStyle().SetInterior(0), gxExclude));
+    EXPECT_EQ(EditorText(), "typed");
+    EXPECT_TRUE(grid.SetStyleRange(CGXRange(1, 1), CGXStyle().SetInterior(RGB(1, 2, 3)), gxCopy));
+    EXPECT_EQ(EditorText(), "");
+}
+
 TEST_F(Editing, AMoveStartedInsideTheHooksDoesNotRunThemAgain) {
     grid.onEndEditing = [&](ROWCOL, ROWCOL) { grid.SetCurrentCell(4, 1); };
     grid.SetCurrentCell(1, 1);
