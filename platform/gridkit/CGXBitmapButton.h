@@ -7,6 +7,7 @@
 class CGXBitmapButton : public CGXControl {
 public:
     CGXBitmapButton(CGXGridCore* grid, HINSTANCE module, UINT bitmapId);
+    ~CGXBitmapButton() override;
     const char* GetControlClass() const override { return "CGXBitmapButton"; }
     BOOL CanEdit() const override { return FALSE; }
     BOOL OnStartEditing() override { return FALSE; }
@@ -19,4 +20,8 @@ public:
 private:
     fw::UniqueBitmap m_bitmap;
     SIZE m_size{0, 0};
+    // The bitmap selected into a memory DC once, for every cell it draws (a DC made per
+    // cell cost each bitmap cell 80 us of a paint).
+    fw::UniqueHdc m_memory;
+    HGDIOBJ m_memoryOld = nullptr;
 };

@@ -218,6 +218,8 @@ public:
     void UpdateScrollbars();
     // The non-client area has been painted (WM_NCPAINT, or BeginPaint before WM_PAINT).
     void OnScrollBarsPainted() { m_bScrollBarsInvalid = false; }
+    // BeginPaint has taken the update region: invalidations count again.
+    void OnClientPainting() { m_bAllInvalid = false; }
     void OnScroll(int bar, UINT code);
     void OnSizeChanged();
 
@@ -324,6 +326,9 @@ private:
     AxisState m_axes[2] = {{1, 20, std::nullopt, GX_SBMODE_AUTO}, {1, 64, 40, GX_SBMODE_AUTO}};
     int m_nScrollBarDepth = 0;          // showing a scroll bar resizes the client area, which updates the bars
     bool m_bScrollBarsInvalid = false;  // their paint asked for and not yet come
+    // The whole client area waits for its paint: further invalidations (each a call to
+    // the window server) add nothing until it comes.
+    bool m_bAllInvalid = false;
     bool m_bAutoScroll = true;
     bool m_bLockUpdate = false;
     bool m_bReadOnly = false;

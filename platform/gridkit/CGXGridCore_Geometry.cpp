@@ -102,18 +102,19 @@ BOOL CGXGridCore::LockUpdate(BOOL lock) {
 }
 
 void CGXGridCore::Redraw(UINT flags) {
-    if (flags == GX_NOUPDATE || m_bLockUpdate || !m_hWnd) return;
+    if (flags == GX_NOUPDATE || m_bLockUpdate || !m_hWnd || m_bAllInvalid) return;
     ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    m_bAllInvalid = true;
 }
 
 void CGXGridCore::InvalidateCell(ROWCOL row, ROWCOL col) {
-    if (m_bLockUpdate || !m_hWnd) return;
+    if (m_bLockUpdate || !m_hWnd || m_bAllInvalid) return;
     RECT r = CalcRectFromRowColExEx(row, col);
     if (!::IsRectEmpty(&r)) ::InvalidateRect(m_hWnd, &r, FALSE);
 }
 
 void CGXGridCore::InvalidateRange(const CGXRange& range) {
-    if (m_bLockUpdate || !m_hWnd) return;
+    if (m_bLockUpdate || !m_hWnd || m_bAllInvalid) return;
     const CGXRange cells = range.Expanded(GetRowCount(), GetColCount());
     if (!cells.IsValid()) return;
     const RECT client = GetGridRect();

@@ -97,7 +97,9 @@ bool CGXGridWnd::ProcessWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LR
 
 CGXGridWnd::Answer CGXGridWnd::OnPaint(WPARAM, LPARAM) {
     PAINTSTRUCT ps;
-    if (HDC dc = ::BeginPaint(m_hWnd, &ps)) {
+    const HDC dc = ::BeginPaint(m_hWnd, &ps);
+    OnClientPainting();
+    if (dc) {
         OnScrollBarsPainted();  // BeginPaint has painted the non-client area
         PaintBuffered(dc, ps.rcPaint);
         ::EndPaint(m_hWnd, &ps);

@@ -87,7 +87,14 @@ void CGXWindowedControl::SetActive(BOOL active) {
         if (!wnd) return;
         const bool hadFocus = ::GetFocus() == wnd || ::IsChild(wnd, ::GetFocus());
         OnHideWindow();
-        ::ShowWindow(wnd, SW_HIDE);
+        // Hidden without the window manager's repaint of what it uncovers (under Wine that
+        // erases the whole form, milliseconds a move): the grid repaints the place itself.
+        RECT place{};
+        ::GetWindowRect(wnd, &place);
+        ::MapWindowPoints(nullptr, m_pGrid->GridWnd(), reinterpret_cast<POINT*>(&place), 2);
+        ::SetWindowPos(wnd, nullptr, 0, 0, 0, 0,
+                       SWP_HIDEWINDOW | SWP_NOREDRAW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ::InvalidateRect(m_pGrid->GridWnd(), &place, FALSE);
         if (hadFocus) ::SetFocus(m_pGrid->GridWnd());
     }
     m_pGrid->InvalidateCell(m_nRow, m_nCol);

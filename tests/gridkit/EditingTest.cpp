@@ -70,6 +70,23 @@ TEST_F(Editing, AnOpenEditorIsSentOnlyWhatChanged) {
     EXPECT_TRUE(::GetWindowLongA(editor, GWL_STYLE) & ES_READONLY);
 }
 
+// A closing editor leaves nothing of itself on the screen: the grid repaints its place.
+TEST_F(Editing, AClosedEditorIsHiddenAndItsPlaceRepainted) {
+    grid.SetCurrentCell(2, 2);
+    ASSERT_TRUE(grid.StartEditing());
+    HWND editor = grid.GetCurrentCellControl()->GetWindowHandle();
+    ASSERT_TRUE(::IsWindowVisible(editor));
+    RECT place{};
+    ::GetWindowRect(editor, &place);
+    ::MapWindowPoints(nullptr, grid.GridWnd(), reinterpret_cast<POINT*>(&place), 2);
+    ::UpdateWindow(grid.GridWnd());
+    grid.SetCurrentCell(4, 1);
+    EXPECT_FALSE(::IsWindowVisible(editor));
+    RECT update{}, both{};
+    ASSERT_TRUE(::GetUpdateRect(grid.GridWnd(), &update, FALSE));
+    EXPECT_TRUE(::IntersectRect(&both, &update, &place) && ::EqualRect(&both, &place));
+}
+
 TEST_F(Editing, LeavingAModifiedCellRunsValidateStoreEndLeftMoved) {
     grid.SetCurrentCell(1, 1);
     Type("x");

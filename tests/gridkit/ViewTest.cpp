@@ -1,5 +1,8 @@
 // Hit-testing, scrolling, painting and dialog items of the class "GXWND".
 #include "GridFixture.h"
+#include "gridkit/CGXBitmapButton.h"
+
+#include <algorithm>
 
 using View = GridFixture;
 
@@ -113,6 +116,29 @@ TEST_F(View, CellsWithoutAnInteriorTakeTheBackgroundAndSelectionStaysVisible) {
     } cases[] = {{1, 1, base}, {1, 3, column}, {2, 3, own}, {4, 1, selection}, {4, 3, selection}};
     for (const auto& c : cases) EXPECT_EQ(at(c.row, c.col), c.colour) << c.row << "," << c.col;
     EXPECT_NE(selection, base);
+}
+
+// A bitmap cell draws its bitmap in every paint, into whatever DC the paint uses (it keeps
+// the bitmap selected in a DC of its own between paints).
+TEST_F(View, ABitmapCellDrawsItsBitmapInEveryPaint) {
+    constexpr WORD kBitmapControl = 121;
+    grid.RegisterControl(kBitmapControl, new CGXBitmapButton(&grid, nullptr, 32760 /* OBM_CHECK */));
+    ASSERT_TRUE(static_cast<CGXBitmapButton*>(grid.GetRegisteredControl(kBitmapControl))->GetBitmap());
+    grid.SetStyleRange(CGXRange(2, 2), CGXStyle().SetControl(kBitmapControl));
+    const RECT cell = grid.CalcRectFromRowColExEx(2, 2);
+    auto pixels = [&](const MemoryCanvas& canvas) {
+        std::vector<COLORREF> all;
+        for (LONG y = cell.top; y < cell.bottom - 1; ++y)
+            for (LONG x = cell.left; x < cell.right - 1; ++x) all.push_back(canvas.At(x, y));
+        return all;
+    };
+    MemoryCanvas first(600, 400), second(600, 400);
+    grid.OnGridDraw(first.dc.get(), cell);
+    grid.OnGridDraw(second.dc.get(), cell);
+    const std::vector<COLORREF> drawn = pixels(first);
+    EXPECT_EQ(drawn, pixels(second));
+    const COLORREF background = grid.GetProperties()->GetColor(GX_COLOR_BACKGROUND);
+    EXPECT_NE(std::count(drawn.begin(), drawn.end(), background), std::ptrdiff_t(drawn.size()));
 }
 
 // Modes 1 always, 2 and 3 when needed; 8 adds nothing.
@@ -242,6 +268,29 @@ TEST_F(View, RowsAppendedBelowTheViewRepaintNoCell) {
     ASSERT_TRUE(grid.InsertRows(3, 1));
     ::UpdateWindow(grid.GridWnd());
     EXPECT_GT(CountingFormat::calls, 0);
+    GXSetDaFTools(nullptr);
+}
+
+// Once the whole grid waits for its paint further writes ask for nothing more; the paint
+// takes it all, and writes after it are asked for again.
+TEST_F(View, WritesAfterAWholeRedrawArePaintedAndLaterWritesAskAgain) {
+    ::UpdateWindow(grid.GridWnd());
+    grid.Redraw();
+    grid.SetValueRange(CGXRange(2, 2), "during");
+    GXSetDaFTools(new RecordingFormat);
+    RecordingFormat::texts.clear();
+    ::UpdateWindow(grid.GridWnd());
+    EXPECT_NE(std::find(RecordingFormat::texts.begin(), RecordingFormat::texts.end(), "during"),
+              RecordingFormat::texts.end());
+    RECT update{};
+    EXPECT_FALSE(::GetUpdateRect(grid.GridWnd(), &update, FALSE));
+    grid.SetValueRange(CGXRange(3, 1), "after");
+    ASSERT_TRUE(::GetUpdateRect(grid.GridWnd(), &update, FALSE));
+    const RECT cell = grid.CalcRectFromRowColExEx(3, 1);
+    EXPECT_TRUE(::EqualRect(&update, &cell));
+    RecordingFormat::texts.clear();
+    ::UpdateWindow(grid.GridWnd());
+    EXPECT_EQ(RecordingFormat::texts, (std::vector<std::string>{"after"}));
     GXSetDaFTools(nullptr);
 }
 

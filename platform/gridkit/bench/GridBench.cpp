@@ -79,8 +79,10 @@ void Fill(CGXGridWnd& grid, ROWCOL from, ROWCOL to) {
             grid.SetValueRange(CGXRange(r, c), CellText(c), gxOverride, GX_NOUPDATE);
 }
 
-// Writes to rows 1..`rows`, far apart from one write to the next.
+// Writes to rows 1..`rows`, far apart from one write to the next, from a painted grid (a
+// grid already waiting for a whole paint asks for nothing more).
 double WriteCost(CGXGridWnd& grid, ROWCOL rows) {
+    ::UpdateWindow(grid.GridWnd());
     return PerCall(20000, [&](int i) {
         grid.SetValueRange(CGXRange(1 + ROWCOL(i) * 7919 % rows, 1 + ROWCOL(i) % kCols), "12.5");
     });
@@ -89,6 +91,7 @@ double WriteCost(CGXGridWnd& grid, ROWCOL rows) {
 // Colours of whole columns and of the standard style, where a list keeps its base and
 // disabled-column colours: neither may cost more with more rows.
 double StyleCost(CGXGridWnd& grid) {
+    ::UpdateWindow(grid.GridWnd());
     return PerCall(2000, [&](int i) {
         const COLORREF colour = i % 2 ? RGB(250, 250, 250) : RGB(255, 255, 255);
         grid.SetStyleRange(CGXRange().SetCols(1 + ROWCOL(i) % kCols), CGXStyle().SetInterior(colour));
