@@ -49,10 +49,12 @@ function(zq_add_test name)
   endif()
 endfunction()
 
-# The registration fixture: both servers, as ./zq demo registers them.
+# The registration fixture: both servers, as ./zq demo registers them, after the TreatAs
+# entries that a test process which died inside a ClassUnavailable scope left behind
+# (tests/support/ClassUnavailable.h) are gone; registration itself leaves TreatAs alone.
 function(zq_add_registration_fixture)
   add_test(NAME zq_register
-           COMMAND bash -c "source '${CMAKE_SOURCE_DIR}/scripts/wine-env.sh' && zq_register")
+           COMMAND bash -c "source '${CMAKE_SOURCE_DIR}/scripts/wine-env.sh' && \"\$wine\" \"\$(winpath '$<TARGET_FILE:zq_clear_treat_as>')\" </dev/null && zq_register")
   set_tests_properties(zq_register PROPERTIES ENVIRONMENT "ZQ_BUILD=${CMAKE_BINARY_DIR}"
                        FIXTURES_SETUP zq_registered)
 endfunction()

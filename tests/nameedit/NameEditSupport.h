@@ -18,6 +18,7 @@
 #include "framework/ComObject.h"
 #include "framework/TextConv.h"
 #include "../host/HostTestScene.h"
+#include "support/ClassUnavailable.h"
 #include "support/RecordingSink.h"
 
 namespace nameedit {
@@ -208,19 +209,6 @@ public:
     int objectCalls = 0;
 };
 
-// A class made unavailable for the length of a test: CoCreateInstance answers
-// REGDB_E_CLASSNOTREG through a TreatAs entry to a class that does not exist.
-class ClassUnavailable {
-public:
-    explicit ClassUnavailable(REFCLSID clsid) : m_clsid(clsid) {
-        static const CLSID nowhere = {0x6f1d2a77, 0x0c1e, 0x4d5b, {0x9a, 0x11, 0x3c, 0x5e, 0x27, 0x80, 0x44, 0x19}};
-        result = ::CoTreatAsClass(m_clsid, nowhere);
-    }
-    ~ClassUnavailable() { ::CoTreatAsClass(m_clsid, CLSID_NULL); }
-    HRESULT result;
-
-private:
-    CLSID m_clsid;
-};
+using zqtest::ClassUnavailable;
 
 }  // namespace nameedit
