@@ -18,14 +18,10 @@ TEST_F(FrameEditTest, AScriptTypesANameSwitchesToAbsoluteValuesAndHandsInAFrame)
                           L"End Function\n";
     zqtest::InProcessScript script;
     ASSERT_EQ(script.Start(code), S_OK) << script.site.errors;
-    fw::ComPtr<IDispatch> dual;
-    ASSERT_EQ(edit->QueryInterface(IID_IDispatch, dual.put_void()), S_OK);
-    const fw::Variant arg(dual.get());
-    fw::Variant result;
-    ASSERT_EQ(script.Call(L"Drive", arg.get(), result), S_OK) << script.site.errors;
+    std::wstring answer;
+    ASSERT_EQ(script.CallWithDual(L"Drive", edit.get(), answer), S_OK) << script.site.errors;
     EXPECT_EQ(script.site.errors, "");
-    ASSERT_EQ(result.get().vt, VT_BSTR);
-    EXPECT_EQ(std::wstring(result.get().bstrVal), L"0 IZQFrameEdit");
+    EXPECT_EQ(answer, L"0 IZQFrameEdit");
     // The typed robot, then the script's frame, which stands on no object yet.
     EXPECT_EQ(Events(), (Seq{"ValidFrame(0 0 0)", "ValidFrame(object)"}));
     EXPECT_EQ(String(), "R1");

@@ -65,6 +65,18 @@ public:
         return m_script->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, result.receive(), nullptr,
                                 nullptr);
     }
+    // The function `name` called with a control's dual interface; a text answer in `text`
+    // (anything else answers DISP_E_TYPEMISMATCH).
+    HRESULT CallWithDual(const wchar_t* name, IUnknown* control, std::wstring& text) {
+        fw::ComPtr<IDispatch> dual;
+        FW_RETURN_IF_FAILED(control->QueryInterface(IID_IDispatch, dual.put_void()));
+        const fw::Variant arg(dual.get());
+        fw::Variant result;
+        FW_RETURN_IF_FAILED(Call(name, arg.get(), result));
+        if (result.get().vt != VT_BSTR) return DISP_E_TYPEMISMATCH;
+        text = result.get().bstrVal ? result.get().bstrVal : L"";
+        return S_OK;
+    }
     HRESULT Close() { return m_engine ? m_engine->Close() : S_FALSE; }
 
     ScriptSite site;

@@ -20,14 +20,10 @@ TEST_F(GridVec1DTest, AScriptSetsTheGridUpThroughItsDualInterface) {
                           L"End Function\n";
     zqtest::InProcessScript script;
     ASSERT_EQ(script.Start(code), S_OK) << script.site.errors;
-    fw::ComPtr<IDispatch> dual;
-    ASSERT_EQ(vec->QueryInterface(IID_IDispatch, dual.put_void()), S_OK);
-    const fw::Variant arg(dual.get());
-    fw::Variant result;
-    ASSERT_EQ(script.Call(L"SetUp", arg.get(), result), S_OK) << script.site.errors;
+    std::wstring answer;
+    ASSERT_EQ(script.CallWithDual(L"SetUp", vec.get(), answer), S_OK) << script.site.errors;
     EXPECT_EQ(script.site.errors, "");
-    ASSERT_EQ(result.get().vt, VT_BSTR);
-    EXPECT_EQ(std::wstring(result.get().bstrVal), L"IZQGridVec1D");
+    EXPECT_EQ(answer, L"IZQGridVec1D");
 
     EXPECT_DOUBLE_EQ(Value(), 25.25);
     FocusGrid();
