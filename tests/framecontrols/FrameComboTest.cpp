@@ -4,6 +4,7 @@
 #include "FrameControlSupport.h"
 #include "HostWindows.h"
 #include "support/MenuAnswer.h"
+#include "support/ComboCell.h"
 
 namespace framecontrols {
 namespace {
@@ -25,18 +26,8 @@ protected:
         b = LocatorAt(4, 5, 6);
     }
     HRESULT Add(const wchar_t* name, IZQFrame* frame) { return edit->AddFrame(fw::Bstr(name).get(), frame); }
-    HWND ComboBox() const { return ::FindWindowExW(grid, nullptr, L"ComboBox", nullptr); }
-    std::vector<std::string> ListEntries() const {
-        std::vector<std::string> entries;
-        const HWND box = ComboBox();
-        const int count = box ? int(::SendMessageA(box, CB_GETCOUNT, 0, 0)) : 0;
-        for (int i = 0; i < count; ++i) {
-            char text[128] = {};
-            ::SendMessageA(box, CB_GETLBTEXT, i, LPARAM(text));
-            entries.emplace_back(text);
-        }
-        return entries;
-    }
+    HWND ComboBox() const { return zqtest::ComboBoxOf(grid); }
+    std::vector<std::string> ListEntries() const { return zqtest::ComboEntries(grid); }
     void KeyDown(UINT vk) { ::SendMessageA(::GetFocus(), WM_KEYDOWN, vk, 1); }
     // The user chooses entry `index` in the open drop-down list: the combo box selects it
     // and tells the grid.

@@ -3,6 +3,7 @@
 // control comes from the registry and the DLL's class factory; its events reach the kit's
 // recording sink. The host look-ups and the test validators are the name edit's.
 #include "nameedit/NameEditSupport.h"
+#include "support/ComboCell.h"
 
 namespace namecombo {
 
@@ -89,18 +90,8 @@ protected:
     void Leave() { ::SetFocus(host->frame.get()); }
 
     // The cell's combo box window (made on first use).
-    HWND ComboBox() const { return ::FindWindowExW(grid, nullptr, L"ComboBox", nullptr); }
-    std::vector<std::string> ListEntries() const {
-        std::vector<std::string> entries;
-        const HWND box = ComboBox();
-        const int count = box ? int(::SendMessageA(box, CB_GETCOUNT, 0, 0)) : 0;
-        for (int i = 0; i < count; ++i) {
-            char text[128] = {};
-            ::SendMessageA(box, CB_GETLBTEXT, i, LPARAM(text));
-            entries.emplace_back(text);
-        }
-        return entries;
-    }
+    HWND ComboBox() const { return zqtest::ComboBoxOf(grid); }
+    std::vector<std::string> ListEntries() const { return zqtest::ComboEntries(grid); }
     HRESULT Add(const wchar_t* text, const char* id) {
         const auto object = id ? ObjectOf(id) : fw::ComPtr<ITApiObj>();
         return combo->AddString(fw::Bstr(text).get(), object.get());
